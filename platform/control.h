@@ -1,0 +1,106 @@
+// TControl: what every visual component of the layer shares, on top of the
+// Qt widget it is.  Geometry is in layout pixels (96 dots per inch); Qt's
+// device-independent pixels are exactly that, so a scaled screen scales the
+// whole window.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <vector>
+
+#include "types.h"
+
+class QWidget;
+
+class TControl : public TObject {
+ public:
+  ~TControl() override;
+
+  QWidget* Widget() const { return widget_; }
+  TControl* Parent() const { return parent_; }
+  const std::vector<TControl*>& Controls() const { return children_; }
+
+  // Geometry relative to the parent's client area.
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  void SetBounds(int left, int top, int width, int height);
+  void SetLeft(int v);
+  void SetTop(int v);
+  void SetWidth(int v);
+  void SetHeight(int v);
+
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign a);
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+
+  // Keyboard order among the siblings; -1 for controls that have none
+  // (labels).  TabStop says whether Tab stops on the control at all.
+  int TabOrder() const { return tab_order_; }
+  void SetTabOrder(int v);
+  bool TabStop() const { return tab_stop_; }
+  void SetTabStop(bool v);
+
+  const QString& Hint() const { return hint_; }
+  void SetHint(const QString& h);
+  bool ShowHint() const { return show_hint_; }
+  void SetShowHint(bool v);
+  bool ParentShowHint() const { return parent_show_hint_; }
+  void SetParentShowHint(bool v);
+  // Whether the hint of this control is shown: its own ShowHint, or its
+  // parent's when ParentShowHint is on.
+  bool EffectiveShowHint() const;
+
+  // The control's own font; without one it writes in its parent's.
+  void SetFont(const TFont& f);
+  const TFont& Font() const;
+  bool ParentFont() const { return parent_font_; }
+
+  void SetColor(TColor c);
+
+  // Lays out the aligned children in the client area.
+  void AlignControls();
+
+  static QFont ToQFont(const TFont& f);
+  static QColor ToQColor(TColor c);
+  // The installed family that stands in for a font name of the layout.
+  static QString ResolveFamily(const QString& name);
+
+ protected:
+  TControl(QWidget* self, TControl* parent);
+
+  // The part of the control that aligned children share out; a panel's
+  // bevel stays outside it.
+  virtual QRect ClientRectForAlign() const;
+  // The keyboard order must be rebuilt; forwarded to the form.
+  virtual void TabOrderChanged();
+  void ApplyHintTree();
+  void ApplyTabStop();
+
+ private:
+  void AddChild(TControl* c);
+  void RemoveChild(TControl* c);
+  void RealignParent();
+
+  QWidget* widget_;
+  TControl* parent_;
+  std::vector<TControl*> children_;
+  TAlign align_ = alNone;
+  bool visible_ = true;
+  int tab_order_ = -1;
+  bool tab_stop_ = false;
+  QString hint_;
+  bool show_hint_ = false;
+  bool parent_show_hint_ = true;
+  bool parent_font_ = true;
+  TFont font_;
+  bool aligning_ = false;
+  QRect stored_;  // bounds as set, before alignment
+};

@@ -1,0 +1,98 @@
+#include "cspin.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QStyle>
+#include <algorithm>
+#include <climits>
+
+namespace {
+constexpr int kButtonWidth = 16;
+}
+
+TCSpinEdit::TCSpinEdit(TControl* parent) : TEdit(parent) {
+  up_ = new QToolButton(this);
+  down_ = new QToolButton(this);
+  up_->setArrowType(Qt::UpArrow);
+  down_->setArrowType(Qt::DownArrow);
+  for (QToolButton* b : {up_, down_}) {
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoRepeat(true);
+    b->setAutoRepeatDelay(400);
+    b->setAutoRepeatInterval(100);
+    b->setCursor(Qt::ArrowCursor);
+  }
+  connect(up_, &QToolButton::clicked, this, [this] { Step(+1); });
+  connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
+  setTextMargins(0, 0, kButtonWidth, 0);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Base, ToQColor(clWindow));
+  setPalette(pal);
+}
+
+std::optional<int> TCSpinEdit::ParseWhole(const QString& text) {
+  const int n = static_cast<int>(text.size());
+  int i = 0;
+  bool negative = false;
+  if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+    negative = text[i] == QLatin1Char('-');
+    ++i;
+  }
+  if (i == n) return std::nullopt;
+  long long magnitude = 0;
+  for (; i < n; ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < u'0' || c > u'9') return std::nullopt;
+    magnitude = magnitude * 10 + (c - u'0');
+    if (magnitude > static_cast<long long>(INT_MAX) + 1) return std::nullopt;
+  }
+  const long long v = negative ? -magnitude : magnitude;
+  if (v < INT_MIN || v > INT_MAX) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+int TCSpinEdit::Value() {
+  if (const auto v = ParseWhole(text())) return *v;
+  SetText(QString::number(min_));
+  return min_;
+}
+
+int TCSpinEdit::Clamp(long long v) const {
+  if (max_ != min_) v = std::clamp<long long>(v, min_, max_);
+  return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+void TCSpinEdit::SetValue(int v) { SetText(QString::number(Clamp(v))); }
+
+void TCSpinEdit::Step(int direction) {
+  const long long next = static_cast<long long>(Value()) + static_cast<long long>(direction) * increment_;
+  SetValue(Clamp(next));
+}
+
+void TCSpinEdit::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) {
+    Step(e->key() == Qt::Key_Up ? +1 : -1);
+    e->accept();
+    return;
+  }
+  TEdit::keyPressEvent(e);
+}
+
+void TCSpinEdit::focusOutEvent(QFocusEvent* e) {
+  TEdit::focusOutEvent(e);
+  // Only when the focus moves to another control: not for a context menu
+  // or another window taking the activation.
+  if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
+  const int v = Value();
+  if (Clamp(v) != v) SetValue(v);
+}
+
+void TCSpinEdit::resizeEvent(QResizeEvent* e) {
+  TEdit::resizeEvent(e);
+  const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+  const int inner = std::max(2, height() - 2 * frame);
+  const int half = inner / 2;
+  const int x = width() - frame - kButtonWidth;
+  up_->setGeometry(x, frame, kButtonWidth, half);
+  down_->setGeometry(x, frame + half, kButtonWidth, inner - half);
+}

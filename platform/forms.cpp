@@ -1,0 +1,175 @@
+#include "forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QScreen>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include "stdctrls.h"
+
+TApplication* Application = nullptr;
+
+// ---- TForm ----------------------------------------------------------------
+
+TForm::TForm(TControl* owner) : QWidget(nullptr), TControl(this, nullptr) {
+  (void)owner;  // forms are owned by the application object
+  SetTabStop(false);
+  SetFont(TFont{});
+  SetColor(clBtnFace);
+}
+
+TForm::~TForm() = default;
+
+void TForm::SetClientWidth(int w) { resize(std::max(0, w), height()); }
+void TForm::SetClientHeight(int h) { resize(width(), std::max(0, h)); }
+
+void TForm::DoCreate() { DispatchEvent(OnCreate, this); }
+
+namespace {
+void CollectTabStops(const TControl* parent, std::vector<TControl*>& out) {
+  std::vector<TControl*> kids;
+  for (TControl* c : parent->Controls())
+    if (c->TabOrder() >= 0) kids.push_back(c);
+  // Stable: equal orders keep the order the controls were made in.
+  std::stable_sort(kids.begin(), kids.end(),
+                   [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+  for (TControl* c : kids) {
+    if (c->TabStop()) out.push_back(c);
+    CollectTabStops(c, out);
+  }
+}
+}  // namespace
+
+std::vector<TControl*> TForm::TabList() const {
+  std::vector<TControl*> out;
+  CollectTabStops(this, out);
+  return out;
+}
+
+void TForm::UpdateTabOrder() {
+  if (building_tab_order_) return;
+  building_tab_order_ = true;
+  const std::vector<TControl*> list = TabList();
+  if (!list.empty()) QWidget::setTabOrder(this, list.front()->Widget());
+  for (std::size_t i = 1; i < list.size(); ++i)
+    QWidget::setTabOrder(list[i - 1]->Widget(), list[i]->Widget());
+  building_tab_order_ = false;
+}
+
+void TForm::TabOrderChanged() { UpdateTabOrder(); }
+
+void TForm::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  AlignControls();
+}
+
+void TForm::showEvent(QShowEvent* e) {
+  if (!shown_once_) {
+    shown_once_ = true;
+    if (position_ == poScreenCenter && !isMaximized() && !isMinimized()) {
+      QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+      if (s) {
+        const QRect area = s->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+      }
+    }
+  }
+  QWidget::showEvent(e);
+}
+
+void TForm::closeEvent(QCloseEvent* e) {
+  e->accept();
+  if (Application && Application->MainForm() == this) Application->Terminate();
+}
+
+void TForm::keyPressEvent(QKeyEvent* e) {
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && default_button_ &&
+      default_button_->isVisible() && default_button_->isEnabled()) {
+    default_button_->Click();
+    e->accept();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+// ---- TApplication ---------------------------------------------------------
+
+TApplication::TApplication() { Application = this; }
+
+TApplication::~TApplication() {
+  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) delete *it;
+  forms_.clear();
+  main_form_ = nullptr;
+  qapp_.reset();
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {
+  if (qapp_ || QApplication::instance()) return;
+  // The command line is not handed to the toolkit: nothing on it changes
+  // what the program does.
+  static int argc = 1;
+  static char name[] = "korvex";
+  static char* argv[] = {name, nullptr};
+  qapp_ = std::make_unique<QApplication>(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TApplication::SetTitle(const QString& t) { title_ = t; }
+
+void TApplication::AdoptForm(TForm* form, std::size_t) {
+  forms_.push_back(form);
+  if (!main_form_) main_form_ = form;
+  form->DoCreate();
+}
+
+void TApplication::Run() {
+  if (!main_form_ || !QApplication::instance()) return;
+  main_form_->show();
+  if (!terminated_) QApplication::exec();
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  if (QApplication::instance()) QApplication::quit();
+}
+
+QString TApplication::ErrorBoxText(const QString& message) {
+  QString text = message;
+  if (!text.isEmpty() && text.back() > QLatin1Char('.')) text += QLatin1Char('.');
+  return text;
+}
+
+void TApplication::ShowException(const QString& message) {
+  const QString text = ErrorBoxText(message);
+  if (!QApplication::instance()) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    return;
+  }
+  TModalScope modal;
+  QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok);
+  box.exec();
+}
+
+void TApplication::ShowException(const std::exception& e) {
+  if (dynamic_cast<const EAbort*>(&e)) return;
+  if (const auto* ex = dynamic_cast<const Exception*>(&e)) {
+    ShowException(ex->Message());
+    return;
+  }
+  ShowException(QString::fromLocal8Bit(e.what()));
+}
+
+void TApplication::HandleException(TObject*) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    ShowException(e);
+  } catch (...) {
+    ShowException(QStringLiteral("Unknown exception"));
+  }
+}

@@ -1,0 +1,120 @@
+// The form and the application object.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "control.h"
+
+class QApplication;
+class TBitBtn;
+
+enum TPosition { poDesigned, poScreenCenter };
+
+// A top-level window.  Its client area is what the controls are laid out in.
+class TForm : public QWidget, public TControl {
+  Q_OBJECT
+ public:
+  explicit TForm(TControl* owner = nullptr);
+  ~TForm() override;
+
+  QString Caption() const { return windowTitle(); }
+  void SetCaption(const QString& c) { setWindowTitle(c); }
+  int ClientWidth() const { return width(); }
+  int ClientHeight() const { return height(); }
+  void SetClientWidth(int w);
+  void SetClientHeight(int h);
+  TPosition Position() const { return position_; }
+  void SetPosition(TPosition p) { position_ = p; }
+
+  // The button that Enter clicks when the focused control does not use
+  // Enter itself; a bkOK button makes itself the default one.
+  TBitBtn* DefaultButton() const { return default_button_; }
+  void SetDefaultButton(TBitBtn* b) { default_button_ = b; }
+
+  // Runs OnCreate; the application object calls it once the constructor
+  // of the form has finished.
+  void DoCreate();
+
+  // The keyboard order: the tab stops in the order Tab visits them.
+  std::vector<TControl*> TabList() const;
+  void UpdateTabOrder();
+
+  TNotifyEvent OnCreate;
+
+ protected:
+  void TabOrderChanged() override;
+  void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  TPosition position_ = poDesigned;
+  TBitBtn* default_button_ = nullptr;
+  bool shown_once_ = false;
+  bool building_tab_order_ = false;
+};
+
+// The application object: one per process, reached through Application.
+class TApplication : public TObject {
+ public:
+  TApplication();
+  ~TApplication() override;
+
+  // Starts the toolkit.  The command line is not passed on: the program
+  // takes no arguments.
+  void Initialize();
+
+  QString Title() const { return title_; }
+  void SetTitle(const QString& t);
+
+  // Makes a form owned by the application.  The reference is set before
+  // the form's constructor runs, so the constructor and every handler can
+  // use it.  The first form made is the main form.
+  template <class T>
+  void CreateForm(T*& reference) {
+    void* storage = ::operator new(sizeof(T));
+    reference = static_cast<T*>(storage);
+    T* form = nullptr;
+    try {
+      form = new (storage) T(nullptr);
+    } catch (...) {
+      ::operator delete(storage);
+      reference = nullptr;
+      throw;
+    }
+    AdoptForm(form, sizeof(T));
+  }
+
+  TForm* MainForm() const { return main_form_; }
+
+  // Shows the main form and runs the event loop until it is closed.
+  void Run();
+  // Ends the event loop.
+  void Terminate();
+
+  // The standard error box: the message, a full stop added when its last
+  // character sorts after "."; the title as its caption; an error icon and
+  // one OK button.
+  void ShowException(const std::exception& e);
+  void ShowException(const QString& message);
+  static QString ErrorBoxText(const QString& message);
+  // Called for an exception that escapes an event handler.
+  void HandleException(TObject* sender);
+
+  bool Initialized() const { return qapp_ != nullptr; }
+
+ private:
+  void AdoptForm(TForm* form, std::size_t size);
+
+  QString title_;
+  std::unique_ptr<QApplication> qapp_;
+  std::vector<TForm*> forms_;
+  TForm* main_form_ = nullptr;
+  bool terminated_ = false;
+};
+
+extern TApplication* Application;

@@ -1,0 +1,216 @@
+#include "openglpanel.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QPlatformSurfaceEvent>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QToolTip>
+#include <cerrno>
+
+#include "forms.h"
+
+namespace korvex_platform_detail {
+
+// The native window that the panel draws into.
+class GLSurfaceWindow : public QWindow {
+ public:
+  GLSurfaceWindow(TOpenGLPanel* panel, bool opengl) : panel_(panel) {
+    setSurfaceType(opengl ? QSurface::OpenGLSurface : QSurface::RasterSurface);
+    setFormat(TOpenGLPanelFormat());
+  }
+
+  static QSurfaceFormat TOpenGLPanelFormat() {
+    QSurfaceFormat f;
+    f.setRenderableType(QSurfaceFormat::OpenGL);
+    f.setProfile(QSurfaceFormat::CompatibilityProfile);
+    f.setRedBufferSize(8);
+    f.setGreenBufferSize(8);
+    f.setBlueBufferSize(8);
+    f.setAlphaBufferSize(8);
+    f.setDepthBufferSize(24);
+    f.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    // Every repaint is presented as soon as it is drawn.
+    f.setSwapInterval(0);
+    return f;
+  }
+
+ protected:
+  bool event(QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::PlatformSurface: {
+        auto* pe = static_cast<QPlatformSurfaceEvent*>(e);
+        if (pe->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated)
+          panel_->SurfaceCreated();
+        else
+          panel_->SurfaceDestroyed();
+        break;
+      }
+      case QEvent::UpdateRequest:
+        panel_->Repaint();
+        return true;
+      case QEvent::Leave:
+        panel_->HoverLeft();
+        break;
+      default:
+        break;
+    }
+    return QWindow::event(e);
+  }
+
+  void exposeEvent(QExposeEvent*) override { panel_->SurfaceExposed(); }
+
+  void mouseMoveEvent(QMouseEvent* e) override {
+    panel_->HoverAt(e->globalPosition().toPoint());
+    QWindow::mouseMoveEvent(e);
+  }
+
+ private:
+  TOpenGLPanel* panel_;
+};
+
+}  // namespace korvex_platform_detail
+
+using korvex_platform_detail::GLSurfaceWindow;
+
+namespace {
+// Whether this display can give an OpenGL context at all; asked once.
+bool OpenGLAvailable() {
+  static const bool available = [] {
+    QOpenGLContext probe;
+    probe.setFormat(GLSurfaceWindow::TOpenGLPanelFormat());
+    return probe.create();
+  }();
+  return available;
+}
+}  // namespace
+
+TOpenGLPanel::TOpenGLPanel(TControl* parent)
+    : QFrame(parent ? parent->Widget() : nullptr), TControl(this, parent) {
+  SetTabStop(false);
+  const bool opengl = OpenGLAvailable();
+  create_failed_ = !opengl;
+  surface_ = new GLSurfaceWindow(this, opengl);
+  container_ = QWidget::createWindowContainer(surface_, this);
+  container_->setFocusPolicy(Qt::NoFocus);
+  container_->setGeometry(rect());
+  hint_timer_ = new QTimer(this);
+  hint_timer_->setSingleShot(true);
+  hint_timer_->setInterval(700);
+  connect(hint_timer_, &QTimer::timeout, this, [this] {
+    if (EffectiveShowHint() && !Hint().isEmpty())
+      QToolTip::showText(hover_pos_, Hint(), container_);
+  });
+}
+
+TOpenGLPanel::~TOpenGLPanel() {
+  // The surface window goes with the container; the context first.
+  if (context_) {
+    context_->doneCurrent();
+    context_.reset();
+  }
+}
+
+QWindow* TOpenGLPanel::Surface() const { return surface_; }
+
+int TOpenGLPanel::DeviceWidth() const {
+  return qRound(width() * (surface_ ? surface_->devicePixelRatio() : devicePixelRatioF()));
+}
+
+int TOpenGLPanel::DeviceHeight() const {
+  return qRound(height() * (surface_ ? surface_->devicePixelRatio() : devicePixelRatioF()));
+}
+
+QString TOpenGLPanel::MakeCurrentFailedText(int error) {
+  return QStringLiteral("wglMakeCurrent:") + QString::number(error);
+}
+
+QString TOpenGLPanel::CreateFailedText() { return QStringLiteral("Open GL Context Create Failed"); }
+
+void TOpenGLPanel::ReportFailure(const QString& text) {
+  // A box is modal and lets the window paint again behind it; a failure
+  // met while one is up is not reported a second time.
+  if (reporting_) return;
+  reporting_ = true;
+  TModalScope modal;
+  QMessageBox box(QMessageBox::NoIcon, Application ? Application->Title() : QString(), text,
+                  QMessageBox::Ok);
+  box.exec();
+  reporting_ = false;
+}
+
+void TOpenGLPanel::SurfaceCreated() {
+  if (create_failed_) {
+    ReportFailure(CreateFailedText());
+    return;
+  }
+  auto ctx = std::make_unique<QOpenGLContext>();
+  ctx->setFormat(GLSurfaceWindow::TOpenGLPanelFormat());
+  if (!ctx->create()) {
+    create_failed_ = true;
+    ReportFailure(CreateFailedText());
+    return;
+  }
+  context_ = std::move(ctx);
+  if (!MakeCurrent()) return;
+  DispatchEvent(OnInit, this);
+  if (context_) context_->doneCurrent();
+}
+
+void TOpenGLPanel::SurfaceDestroyed() {
+  if (context_) {
+    context_->doneCurrent();
+    context_.reset();
+  }
+}
+
+bool TOpenGLPanel::MakeCurrent() {
+  if (!context_ || !surface_) return false;
+  errno = 0;
+  if (context_->makeCurrent(surface_)) return true;
+  const int error = errno;
+  ReportFailure(MakeCurrentFailedText(error));
+  return false;
+}
+
+void TOpenGLPanel::resizeEvent(QResizeEvent* e) {
+  QFrame::resizeEvent(e);
+  container_->setGeometry(rect());
+  if (context_ && surface_->handle() && MakeCurrent()) DispatchEvent(OnResize, this);
+}
+
+void TOpenGLPanel::showEvent(QShowEvent* e) { QFrame::showEvent(e); }
+
+void TOpenGLPanel::SurfaceResized() {}
+
+void TOpenGLPanel::SurfaceExposed() {
+  if (surface_->isExposed()) PaintNow();
+}
+
+void TOpenGLPanel::Repaint() {
+  if (!context_ || !surface_ || !surface_->isExposed()) return;
+  PaintNow();
+}
+
+void TOpenGLPanel::PaintNow() {
+  if (!context_ || !MakeCurrent()) return;
+  DispatchEvent(OnPaint, this);
+  if (context_) {
+    context_->swapBuffers(surface_);
+    ++frames_;
+  }
+}
+
+void TOpenGLPanel::HoverAt(const QPoint& global) {
+  hover_pos_ = global;
+  if (QToolTip::isVisible()) return;
+  hint_timer_->start();
+}
+
+void TOpenGLPanel::HoverLeft() {
+  hint_timer_->stop();
+  QToolTip::hideText();
+}

@@ -1,0 +1,83 @@
+// TOpenGLPanel: a panel whose whole area is an OpenGL surface with a
+// rendering context of its own (RGBA, double-buffered, depth buffer,
+// compatibility profile, so fixed-function OpenGL 1.1 works).
+//
+// The surface is a native window of its own (a QWindow inside a widget
+// container): painting goes straight to it and is presented by a buffer
+// swap, with no offscreen pass in between.
+#pragma once
+
+#include <QFrame>
+#include <QWindow>
+#include <memory>
+
+#include "control.h"
+
+class QOpenGLContext;
+class QTimer;
+class TOpenGLPanel;
+
+namespace korvex_platform_detail {
+class GLSurfaceWindow;
+}
+
+class TOpenGLPanel : public QFrame, public TControl {
+  Q_OBJECT
+ public:
+  explicit TOpenGLPanel(TControl* parent);
+  ~TOpenGLPanel() override;
+
+  // Runs OnPaint and presents the frame before it returns.  Does nothing
+  // while the panel has no window that can be seen.
+  void Repaint();
+
+  // The drawable size in device pixels: what the viewport must cover.
+  int DeviceWidth() const;
+  int DeviceHeight() const;
+
+  bool HasContext() const { return context_ != nullptr; }
+  QOpenGLContext* Context() const { return context_.get(); }
+  QWindow* Surface() const;
+  // Frames presented since the panel was made.
+  long long FramesPresented() const { return frames_; }
+
+  // Makes the context current, reporting a failure in a message box as
+  // "wglMakeCurrent:" and the error number.  False when it failed.
+  bool MakeCurrent();
+
+  // Called once when the context has been made, with it current.
+  TNotifyEvent OnInit;
+  // Called after each change of size, with the context current.
+  TNotifyEvent OnResize;
+  // Called for every paint, with the context current; the back buffer is
+  // presented after it.
+  TNotifyEvent OnPaint;
+
+  // The text of the message boxes.
+  static QString MakeCurrentFailedText(int error);
+  static QString CreateFailedText();
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  friend class korvex_platform_detail::GLSurfaceWindow;
+  void SurfaceCreated();
+  void SurfaceDestroyed();
+  void SurfaceResized();
+  void SurfaceExposed();
+  void HoverAt(const QPoint& global);
+  void HoverLeft();
+  void ReportFailure(const QString& text);
+  void PaintNow();
+
+  korvex_platform_detail::GLSurfaceWindow* surface_ = nullptr;
+  QWidget* container_ = nullptr;
+  std::unique_ptr<QOpenGLContext> context_;
+  bool create_failed_ = false;
+  bool reporting_ = false;
+  long long frames_ = 0;
+  QTimer* hint_timer_ = nullptr;
+  QPoint hover_pos_;
+};

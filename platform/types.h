@@ -1,0 +1,98 @@
+// Basic types of the component layer: the event type, exceptions, colours,
+// fonts and alignment.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+class TObject {
+ public:
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject() = default;
+};
+
+// A handler bound to an object: the object and one of its methods that takes
+// the sender.  Bound as {this, &TForm1::Edit1Change}.
+class TNotifyEvent {
+ public:
+  TNotifyEvent() = default;
+  TNotifyEvent(std::nullptr_t) {}
+  template <class T>
+  TNotifyEvent(T* object, void (T::*method)(TObject*))
+      : fn_([object, method](TObject* sender) { (object->*method)(sender); }) {}
+  explicit TNotifyEvent(std::function<void(TObject*)> fn) : fn_(std::move(fn)) {}
+
+  explicit operator bool() const { return static_cast<bool>(fn_); }
+  void operator()(TObject* sender) const { fn_(sender); }
+
+ private:
+  std::function<void(TObject*)> fn_;
+};
+
+// Calls an event handler.  The outermost call catches whatever the handler
+// lets escape and shows it in the application's error box, so the event loop
+// goes on; a nested call (a handler's write that runs another handler) lets
+// the exception travel up to the outermost one, through our own code only.
+void DispatchEvent(const TNotifyEvent& event, TObject* sender);
+
+// How many handlers are running, nested, right now.
+int EventDepth();
+
+// While alive, a modal loop run from inside a handler dispatches its events
+// as outermost ones again.
+class TModalScope {
+ public:
+  TModalScope();
+  ~TModalScope();
+  TModalScope(const TModalScope&) = delete;
+  TModalScope& operator=(const TModalScope&) = delete;
+
+ private:
+  int saved_;
+};
+
+// The exception class of the component layer.
+class Exception : public std::runtime_error {
+ public:
+  explicit Exception(const QString& message)
+      : std::runtime_error(message.toStdString()), message_(message) {}
+  const QString& Message() const { return message_; }
+
+ private:
+  QString message_;
+};
+
+// The silent exception: it ends a handler without an error box.
+class EAbort : public Exception {
+ public:
+  EAbort() : Exception(QStringLiteral("Operation aborted")) {}
+};
+
+// Colours as 0x00BBGGRR, and the system colours as negative codes.
+using TColor = int;
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clRed = 0x0000FF;
+inline constexpr TColor clTeal = 0x808000;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clWindowText = -0x7FFFFFF8;  // system colour 8
+inline constexpr TColor clBtnFace = -0x7FFFFFF1;     // system colour 15
+inline constexpr TColor clWindow = -0x7FFFFFFB;      // system colour 5
+
+enum TFontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+inline constexpr int DEFAULT_CHARSET = 1;
+
+// A font as the layout stores it.  A negative Height is the character height
+// in pixels without internal leading, at 96 dots per inch.
+struct TFont {
+  QString Name = QStringLiteral("MS Sans Serif");
+  int Height = -11;
+  TColor Color = clWindowText;
+  int Charset = DEFAULT_CHARSET;
+  int Style = 0;  // TFontStyle flags
+};
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };

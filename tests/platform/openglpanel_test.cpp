@@ -1,0 +1,209 @@
+// The OpenGL panel: its context, the order of its events, synchronous
+// painting and presenting, device pixels on a scaled screen, and its
+// failure box.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <QImage>
+#include <QOpenGLContext>
+#include <QScreen>
+#include <QTest>
+#include <QToolTip>
+#include <cstdlib>
+
+#include "gui_support.h"
+#include "openglpanel.h"
+#include "stdctrls.h"
+
+namespace {
+
+double ExpectedScale() {
+  const char* s = std::getenv("KORVEX_EXPECT_SCALE");
+  return s ? std::atof(s) : 1.0;
+}
+
+bool NoGLExpected() { return std::getenv("KORVEX_NO_GL_EXPECTED") != nullptr; }
+
+class OpenGLPanel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (NoGLExpected()) GTEST_SKIP() << "this display has no OpenGL";
+    form = MakeForm(400, 300);
+    panel = new TOpenGLPanel(form.get());
+    panel->SetBounds(0, 0, 300, 300);
+    panel->SetAlign(alClient);
+    panel->SetHint("view hint");
+    panel->SetShowHint(true);
+    panel->OnInit = TNotifyEvent(std::function<void(TObject*)>([this](TObject* s) {
+      trace.push_back("init");
+      EXPECT_EQ(s, static_cast<TObject*>(panel));
+      current_in_init = QOpenGLContext::currentContext() == panel->Context();
+      version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+      glViewport(0, 0, panel->DeviceWidth(), panel->DeviceHeight());
+    }));
+    panel->OnResize = TNotifyEvent(std::function<void(TObject*)>([this](TObject*) {
+      trace.push_back("resize");
+      resize_sizes.push_back(QSize(panel->DeviceWidth(), panel->DeviceHeight()));
+      current_in_resize = QOpenGLContext::currentContext() == panel->Context();
+      glViewport(0, 0, panel->DeviceWidth(), panel->DeviceHeight());
+    }));
+    panel->OnPaint = TNotifyEvent(std::function<void(TObject*)>([this](TObject*) {
+      trace.push_back("paint");
+      ++paints;
+      // Fixed-function OpenGL 1.1 in immediate mode: a red quad over the
+      // whole viewport on a black background.
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      glMatrixMode(GL_MODELVIEW);
+      glLoadIdentity();
+      glColor4f(red, 0, 0, 1);
+      glBegin(GL_QUADS);
+      glVertex2f(-1, -1);
+      glVertex2f(1, -1);
+      glVertex2f(1, 1);
+      glVertex2f(-1, 1);
+      glEnd();
+      gl_error = glGetError();
+    }));
+  }
+
+  bool ShowPanel() {
+    if (!ShowAndActivate(form.get())) return false;
+    return QTest::qWaitFor([&] { return panel->FramesPresented() > 0; }, 5000);
+  }
+
+  // The presented pixels of the panel, in device pixels.
+  QImage Grab() {
+    QScreen* screen = panel->Surface()->screen();
+    return screen->grabWindow(panel->Surface()->winId()).toImage();
+  }
+
+  std::unique_ptr<TForm> form;
+  TOpenGLPanel* panel = nullptr;
+  std::vector<std::string> trace;
+  std::vector<QSize> resize_sizes;
+  bool current_in_init = false;
+  bool current_in_resize = false;
+  std::string version;
+  int paints = 0;
+  float red = 1.0f;
+  GLenum gl_error = GL_NO_ERROR;
+};
+
+TEST_F(OpenGLPanel, RepaintDoesNothingBeforeThePanelHasAWindow) {
+  panel->Repaint();
+  EXPECT_EQ(paints, 0);
+  EXPECT_EQ(panel->FramesPresented(), 0);
+  EXPECT_FALSE(panel->HasContext());
+}
+
+TEST_F(OpenGLPanel, InitComesOnceWithTheContextCurrentBeforeAnyPaint) {
+  ASSERT_TRUE(ShowPanel());
+  ASSERT_FALSE(trace.empty());
+  EXPECT_EQ(trace.front(), "init");
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "init"), 1);
+  EXPECT_TRUE(current_in_init);
+  EXPECT_FALSE(version.empty());
+  EXPECT_EQ(gl_error, static_cast<GLenum>(GL_NO_ERROR));
+  const QSurfaceFormat f = panel->Context()->format();
+  EXPECT_EQ(f.swapBehavior(), QSurfaceFormat::DoubleBuffer);
+  EXPECT_GE(f.depthBufferSize(), 16);
+  EXPECT_GE(f.redBufferSize(), 8);
+  EXPECT_NE(f.profile(), QSurfaceFormat::CoreProfile);
+}
+
+TEST_F(OpenGLPanel, RepaintPaintsAndPresentsBeforeItReturns) {
+  ASSERT_TRUE(ShowPanel());
+  for (float level : {1.0f, 0.5f}) {
+    SCOPED_TRACE(level);
+    red = level;
+    const int paintsBefore = paints;
+    const long long framesBefore = panel->FramesPresented();
+    panel->Repaint();
+    EXPECT_EQ(paints - paintsBefore, 1);
+    EXPECT_EQ(panel->FramesPresented() - framesBefore, 1);
+    // What Repaint presented is on the screen, with no event processed.
+    const QImage shot = Grab();
+    ASSERT_FALSE(shot.isNull());
+    const QColor centre = shot.pixelColor(shot.width() / 2, shot.height() / 2);
+    EXPECT_NEAR(centre.red(), qRound(255 * level), 2);
+    EXPECT_EQ(centre.green(), 0);
+  }
+}
+
+TEST_F(OpenGLPanel, ResizeComesAfterEachSizeChangeWithTheContextCurrent) {
+  ASSERT_TRUE(ShowPanel());
+  resize_sizes.clear();
+  const double scale = ExpectedScale();
+  for (QSize s : {QSize(500, 300), QSize(500, 400), QSize(150, 120)}) {
+    SCOPED_TRACE(testing::Message() << s.width() << "x" << s.height());
+    form->resize(s);  // the panel fills the form
+    ASSERT_FALSE(resize_sizes.empty());
+    EXPECT_EQ(resize_sizes.back(), QSize(qRound(s.width() * scale), qRound(s.height() * scale)));
+    EXPECT_TRUE(current_in_resize);
+  }
+  EXPECT_EQ(resize_sizes.size(), 3u);
+}
+
+// On a scaled screen the drawable is in device pixels; a viewport of the
+// panel's layout size would cover only a corner of it.
+TEST_F(OpenGLPanel, TheViewportCoversTheWholePanelInDevicePixels) {
+  ASSERT_TRUE(ShowPanel());
+  const double scale = ExpectedScale();
+  EXPECT_EQ(panel->DeviceWidth(), qRound(panel->Width() * scale));
+  EXPECT_EQ(panel->DeviceHeight(), qRound(panel->Height() * scale));
+  panel->Repaint();
+  const QImage shot = Grab();
+  ASSERT_EQ(shot.width(), panel->DeviceWidth());
+  ASSERT_EQ(shot.height(), panel->DeviceHeight());
+  const int w = shot.width(), h = shot.height();
+  for (QPoint p : {QPoint(2, 2), QPoint(w - 3, 2), QPoint(2, h - 3), QPoint(w - 3, h - 3)}) {
+    SCOPED_TRACE(testing::Message() << p.x() << "," << p.y());
+    EXPECT_GT(shot.pixelColor(p).red(), 200);
+  }
+}
+
+TEST_F(OpenGLPanel, ShowsItsHintWhenTheMouseRestsOnIt) {
+  ASSERT_TRUE(ShowPanel());
+  QToolTip::hideText();
+  QTest::mouseMove(panel->Surface(), QPoint(50, 50));
+  QTest::mouseMove(panel->Surface(), QPoint(60, 55));
+  EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
+  EXPECT_EQ(QToolTip::text(), "view hint");
+  QToolTip::hideText();
+}
+
+TEST(OpenGLPanelTexts, FailureMessagesReadAsTheyShould) {
+  EXPECT_EQ(TOpenGLPanel::CreateFailedText(), "Open GL Context Create Failed");
+  EXPECT_EQ(TOpenGLPanel::MakeCurrentFailedText(0), "wglMakeCurrent:0");
+  EXPECT_EQ(TOpenGLPanel::MakeCurrentFailedText(1282), "wglMakeCurrent:1282");
+}
+
+// Run on a display that gives no OpenGL (see tests/CMakeLists.txt).
+TEST(OpenGLPanelNoGL, ReportsThatNoContextCouldBeMadeAndTheWindowStillWorks) {
+  if (!NoGLExpected()) GTEST_SKIP() << "this display has OpenGL";
+  auto form = MakeForm(400, 300);
+  auto* panel = new TOpenGLPanel(form.get());
+  panel->SetBounds(0, 0, 300, 300);
+  auto* edit = new TEdit(form.get());
+  edit->SetBounds(310, 8, 80, 30);
+  edit->SetTabOrder(0);
+  EventLog inits, paints;
+  panel->OnInit = inits.Handler();
+  panel->OnPaint = paints.Handler();
+  auto seen = AnswerNextBox(10000);
+  ASSERT_TRUE(ShowAndActivate(form.get()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return seen->shown; }, 10000));
+  EXPECT_EQ(seen->text, "Open GL Context Create Failed");
+  EXPECT_EQ(inits.count, 0);
+  panel->Repaint();
+  EXPECT_EQ(paints.count, 0);
+  edit->setFocus();
+  QTest::keyClicks(edit, "42");
+  EXPECT_EQ(edit->Text(), "42");
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// The spin edit: free text, reading and writing its value, stepping and
+// clamping when the focus leaves, and bad input.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+#include <climits>
+
+#include "cspin.h"
+#include "gui_support.h"
+
+namespace {
+
+class SpinEdit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = MakeForm(300, 120);
+    spin = new TCSpinEdit(form.get());
+    spin->SetBounds(8, 8, 65, 34);
+    spin->SetIncrement(20);
+    spin->SetMaxValue(100);
+    spin->SetValue(20);
+    spin->SetTabOrder(0);
+    other = new TEdit(form.get());
+    other->SetBounds(100, 8, 60, 30);
+    other->SetTabOrder(1);
+    spin->OnChange = log.Handler();
+    ASSERT_TRUE(ShowAndActivate(form.get()));
+    spin->setFocus();
+  }
+  // Replaces the whole text as a user would: select all, then type.
+  void Type(const QString& text) {
+    // Typed key by key where the test keyboard has the keys.
+    spin->setFocus();
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    bool ascii = true;
+    for (QChar ch : text) ascii = ascii && ch.unicode() >= 0x20 && ch.unicode() < 0x7F;
+    if (text.isEmpty()) {
+      QTest::keyClick(spin, Qt::Key_Delete);
+    } else if (ascii) {
+      QTest::keyClicks(spin, text);
+    } else {  // what the keyboard of the test cannot type is pasted
+      QGuiApplication::clipboard()->setText(text);
+      QTest::keyClick(spin, Qt::Key_V, Qt::ControlModifier);
+    }
+  }
+  std::unique_ptr<TForm> form;
+  TCSpinEdit* spin = nullptr;
+  TEdit* other = nullptr;
+  EventLog log;
+};
+
+TEST_F(SpinEdit, TakesAnyTextKeyByKey) {
+  for (const char* text : {"250", "-5", "-", "abc", "1,5"}) {
+    SCOPED_TRACE(text);
+    const int before = log.count;
+    Type(text);
+    EXPECT_EQ(spin->Text(), text);
+    EXPECT_EQ(log.count - before, static_cast<int>(strlen(text)));
+  }
+}
+
+TEST_F(SpinEdit, ReadingTheValue) {
+  struct Case {
+    const char* text;
+    int value;
+    const char* textAfter;
+    int firesOnRead;
+  };
+  const Case cases[] = {
+      {"250", 250, "250", 0},
+      {"-5", -5, "-5", 0},
+      {"+7", 7, "+7", 0},
+      {"007", 7, "007", 0},
+      {"2147483647", INT_MAX, "2147483647", 0},
+      {"-2147483648", INT_MIN, "-2147483648", 0},
+      {"", 0, "0", 1},
+      {"-", 0, "0", 1},
+      {"1.5", 0, "0", 1},
+      {"1,5", 0, "0", 1},
+      {"abc", 0, "0", 1},
+      {" 5", 0, "0", 1},
+      {"5 ", 0, "0", 1},
+      {"2147483648", 0, "0", 1},
+      {"-2147483649", 0, "0", 1},
+      {"99999999999999999999999", 0, "0", 1},
+      {"١٢", 0, "0", 1},  // digits of another script are not whole numbers here
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Type(QString::fromUtf8(c.text));
+    int textInHandler = -2;
+    log.also = [&](TObject*) { textInHandler = spin->Text() == c.textAfter ? 1 : 0; };
+    const int before = log.count;
+    EXPECT_EQ(spin->Value(), c.value);
+    EXPECT_EQ(spin->Text(), c.textAfter);
+    EXPECT_EQ(log.count - before, c.firesOnRead);
+    // The replacement text is in place when OnChange runs, before the read returns.
+    if (c.firesOnRead) {
+      EXPECT_EQ(textInHandler, 1);
+    }
+    log.also = nullptr;
+  }
+}
+
+TEST_F(SpinEdit, StepsByItsIncrementWithinTheRange) {
+  struct Case {
+    const char* start;
+    Qt::Key key;
+    const char* after;
+    int fires;
+  };
+  const Case cases[] = {
+      {"20", Qt::Key_Up, "40", 1},   {"20", Qt::Key_Down, "0", 1}, {"0", Qt::Key_Down, "0", 0},
+      {"100", Qt::Key_Up, "100", 0}, {"90", Qt::Key_Up, "100", 1}, {"-30", Qt::Key_Up, "0", 1},
+      {"250", Qt::Key_Down, "100", 1}, {"abc", Qt::Key_Up, "20", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << " key " << c.key);
+    Type(c.start);
+    const int before = log.count;
+    QTest::keyClick(spin, c.key);
+    EXPECT_EQ(spin->Text(), c.after);
+    EXPECT_EQ(log.count - before, c.fires);
+  }
+}
+
+TEST_F(SpinEdit, ButtonsStepAndRepeatWhileHeld) {
+  Type("20");
+  QTest::mouseClick(spin->UpButton(), Qt::LeftButton);
+  EXPECT_EQ(spin->Text(), "40");
+  QTest::mouseClick(spin->DownButton(), Qt::LeftButton);
+  QTest::mouseClick(spin->DownButton(), Qt::LeftButton);
+  EXPECT_EQ(spin->Text(), "0");
+  EXPECT_TRUE(spin->hasFocus());  // the buttons never take the focus
+
+  spin->SetMaxValue(1000);
+  spin->SetIncrement(1);
+  Type("0");
+  QTest::mousePress(spin->UpButton(), Qt::LeftButton);
+  QTest::qWait(1200);
+  QTest::mouseRelease(spin->UpButton(), Qt::LeftButton);
+  EXPECT_GT(spin->Text().toInt(), 2);
+}
+
+TEST_F(SpinEdit, LosingTheFocusClampsAnOutOfRangeValue) {
+  struct Case {
+    const char* typed;
+    const char* after;
+    int firesOnLeave;
+  };
+  const Case cases[] = {
+      {"-40", "0", 1}, {"250", "100", 1}, {"60", "60", 0}, {"-", "0", 1}, {"100", "100", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Type(c.typed);
+    const int before = log.count;
+    QTest::keyClick(spin, Qt::Key_Tab);
+    EXPECT_TRUE(other->hasFocus());
+    EXPECT_EQ(spin->Text(), c.after);
+    EXPECT_EQ(log.count - before, c.firesOnLeave);
+  }
+}
+
+TEST_F(SpinEdit, LargeAndOddPastedInputNeitherCrashesNorHangs) {
+  struct Case {
+    const char* what;
+    QString text;
+  };
+  const Case cases[] = {
+      {"1 MB of digits", QString(1 << 20, QLatin1Char('9'))},
+      {"1 MB of letters", QString(1 << 20, QLatin1Char('x'))},
+      {"control characters", QString::fromLatin1("12\x01\x02\x1b\t34\r\n")},
+      {"a NUL inside", QString::fromLatin1("12") + QChar(0) + QString::fromLatin1("3")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QGuiApplication::clipboard()->setText(c.text);
+    spin->setFocus();
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(spin, Qt::Key_V, Qt::ControlModifier);
+    // Whatever the box kept of the paste, reading it leaves a whole
+    // number in the box, the one the read gave.
+    const int v = spin->Value();
+    const auto whole = TCSpinEdit::ParseWhole(spin->Text());
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(*whole, v);
+    QTest::keyClick(spin, Qt::Key_Up);
+    EXPECT_TRUE(TCSpinEdit::ParseWhole(spin->Text()).has_value());
+  }
+}
+
+TEST(SpinEditRange, StepsNeverOverflowAtTheEndsOfTheIntegers) {
+  auto form = MakeForm();
+  auto* spin = new TCSpinEdit(form.get());
+  spin->SetMinValue(0);
+  spin->SetMaxValue(0);  // equal ends: no clamping at all
+  spin->SetIncrement(INT_MAX);
+  spin->SetText("2147483647");
+  spin->Step(+1);
+  EXPECT_EQ(spin->Text(), "2147483647");
+  spin->SetText("-2147483648");
+  spin->Step(-1);
+  EXPECT_EQ(spin->Text(), "-2147483648");
+}
+
+}  // namespace

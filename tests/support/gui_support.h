@@ -1,0 +1,50 @@
+// Helpers shared by the GUI tests: showing windows, counting handler runs,
+// answering modal boxes.
+#pragma once
+
+#include <QMessageBox>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "forms.h"
+#include "types.h"
+
+// Shows a top-level widget and waits until it is exposed and active.
+bool ShowAndActivate(QWidget* w);
+
+// Counts the runs of a handler and remembers the senders.
+struct EventLog {
+  int count = 0;
+  std::vector<TObject*> senders;
+  std::function<void(TObject*)> also;
+  TNotifyEvent Handler() {
+    return TNotifyEvent(std::function<void(TObject*)>([this](TObject* s) {
+      ++count;
+      senders.push_back(s);
+      if (also) also(s);
+    }));
+  }
+};
+
+// What a modal box showed before it was answered.
+struct BoxSeen {
+  bool shown = false;
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int buttons = 0;
+};
+
+// Answers the next modal message box with OK, after recording it.  Keeps
+// polling until `timeout_ms` has passed.
+std::shared_ptr<BoxSeen> AnswerNextBox(int timeout_ms = 10000);
+
+// A form of the given client size, deleted with the returned pointer.
+std::unique_ptr<TForm> MakeForm(int width = 400, int height = 300);
+
+// The centre of a widget in its own coordinates.
+QPoint Centre(const QWidget* w);

@@ -1,0 +1,16 @@
+// Runs the GUI tests inside one application object.  Listing the tests
+// needs no display.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "forms.h"
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  TApplication application;
+  Application->Initialize();
+  Application->SetTitle(QStringLiteral("Test title"));
+  return RUN_ALL_TESTS();
+}
