@@ -155,6 +155,22 @@ TForm1::TForm1(TControl* Owner) : TForm(Owner) {
   AnimationEffect1->FireworkBlasts = 10;
 #endif
 
+  // Names for screen readers, from each control's label or role.
+  OpenGLPanel1->SetAccessibleName(QStringLiteral("Вид: точка A и её проекции"));
+  Panel1->SetAccessibleName(QStringLiteral("Управление"));
+  TrackBar1->SetAccessibleName(QStringLiteral("Угол X"));
+  TrackBar2->SetAccessibleName(QStringLiteral("Угол Y"));
+  Edit1->SetAccessibleName(QStringLiteral("Угол X, градусы"));
+  Edit2->SetAccessibleName(QStringLiteral("Угол Y, градусы"));
+  Panel2->SetAccessibleName(QStringLiteral("Координаты точки"));
+  CSpinEdit1->SetAccessibleName(QStringLiteral("X"));
+  CSpinEdit2->SetAccessibleName(QStringLiteral("Y"));
+  CSpinEdit3->SetAccessibleName(QStringLiteral("Z"));
+  CheckBox1->SetAccessibleName(QStringLiteral("Сетка"));
+  BitBtn1->SetAccessibleName(QStringLiteral("OK"));
+  Panel3->SetAccessibleName(QStringLiteral("Результаты"));
+  Memo1->SetAccessibleName(QStringLiteral("Результаты работы"));
+
   // The events, bound once the layout stands.
   OnCreate = {this, &TForm1::FormCreate};
   OpenGLPanel1->OnInit = {this, &TForm1::OpenGLPanel1Init};

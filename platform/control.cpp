@@ -202,6 +202,8 @@ void TControl::SetFont(const TFont& f) {
   widget_->setPalette(pal);
 }
 
+void TControl::SetAccessibleName(const QString& name) { widget_->setAccessibleName(name); }
+
 void TControl::SetColor(TColor c) {
   QPalette pal = widget_->palette();
   pal.setColor(QPalette::Window, ToQColor(c));

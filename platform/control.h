@@ -65,6 +65,9 @@ class TControl : public TObject {
 
   void SetColor(TColor c);
 
+  // The name a screen reader announces for the control.
+  void SetAccessibleName(const QString& name);
+
   // Lays out the aligned children in the client area.
   void AlignControls();
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
@@ -10,6 +12,7 @@
 #include <cstdio>
 
 #include "stdctrls.h"
+#include "x11.h"
 
 TApplication* Application = nullptr;
 
@@ -62,6 +65,11 @@ void TForm::UpdateTabOrder() {
 
 void TForm::TabOrderChanged() { UpdateTabOrder(); }
 
+void TForm::SetIconName(const QString& name) {
+  setWindowIconText(name);
+  if (windowHandle()) SetX11IconName(windowHandle(), name);
+}
+
 void TForm::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   AlignControls();
@@ -79,6 +87,8 @@ void TForm::showEvent(QShowEvent* e) {
     }
   }
   QWidget::showEvent(e);
+  // The native window exists now; Qt sets only the EWMH icon name.
+  if (!windowIconText().isEmpty()) SetX11IconName(windowHandle(), windowIconText());
 }
 
 void TForm::closeEvent(QCloseEvent* e) {
@@ -112,25 +122,58 @@ void TApplication::Initialize() {
   if (qapp_ || QApplication::instance()) return;
   // The command line is not handed to the toolkit: nothing on it changes
   // what the program does.
+  // With no display the toolkit would end the process on the spot; say
+  // why instead, as any other failure to start.
+  if (WantsX11Display() && !X11DisplayAnswers())
+    throw Exception(QStringLiteral("Cannot open the X display \"%1\"")
+                        .arg(QString::fromLocal8Bit(qgetenv("DISPLAY"))));
   static int argc = 1;
-  static char name[] = "korvex";
-  static char* argv[] = {name, nullptr};
+  static char* argv[] = {program_invocation_short_name, nullptr};
   qapp_ = std::make_unique<QApplication>(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  // The desktop finds the program's entry by the program's name.
+  QGuiApplication::setDesktopFileName(QString::fromLocal8Bit(program_invocation_short_name));
+  // The program's icon, when it carries one.
+  const QString icon = QStringLiteral(":/application-icon.xpm");
+  if (QFile::exists(icon)) QApplication::setWindowIcon(QIcon(icon));
+  if (!title_.isEmpty()) QCoreApplication::setApplicationName(title_);
 }
 
-void TApplication::SetTitle(const QString& t) { title_ = t; }
+void TApplication::SetTitle(const QString& t) {
+  title_ = t;
+  // The desktop knows the program by its title: the class hint of its
+  // windows and the icon name of the main window.
+  if (qapp_) QCoreApplication::setApplicationName(t);
+  if (main_form_) main_form_->SetIconName(t);
+}
 
 void TApplication::AdoptForm(TForm* form, std::size_t) {
   forms_.push_back(form);
-  if (!main_form_) main_form_ = form;
+  if (!main_form_) {
+    main_form_ = form;
+    form->SetIconName(title_);
+  }
   form->DoCreate();
+}
+
+void TApplication::FreeForm(TForm* form) {
+  const auto it = std::find(forms_.begin(), forms_.end(), form);
+  if (it == forms_.end()) return;
+  forms_.erase(it);
+  if (main_form_ == form) main_form_ = nullptr;
+  delete form;
 }
 
 void TApplication::Run() {
   if (!main_form_ || !QApplication::instance()) return;
-  main_form_->show();
+  ShowMainForm();
   if (!terminated_) QApplication::exec();
+}
+
+void TApplication::ShowMainForm() {
+  if (!main_form_) return;
+  main_form_->SetIconName(title_);
+  main_form_->show();
 }
 
 void TApplication::Terminate() {

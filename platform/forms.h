@@ -42,6 +42,9 @@ class TForm : public QWidget, public TControl {
   std::vector<TControl*> TabList() const;
   void UpdateTabOrder();
 
+  // The name the task bar shows for the window.
+  void SetIconName(const QString& name);
+
   TNotifyEvent OnCreate;
 
  protected:
@@ -90,9 +93,13 @@ class TApplication : public TObject {
   }
 
   TForm* MainForm() const { return main_form_; }
+  // Destroys a form the application owns before the application ends.
+  void FreeForm(TForm* form);
 
   // Shows the main form and runs the event loop until it is closed.
   void Run();
+  // The first half of Run: shows the main form, named for the task bar.
+  void ShowMainForm();
   // Ends the event loop.
   void Terminate();
 

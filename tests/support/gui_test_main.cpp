@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdio>
 
 #include "forms.h"
 
@@ -10,7 +11,12 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   TApplication application;
-  Application->Initialize();
+  try {
+    Application->Initialize();
+  } catch (const std::exception& e) {
+    fprintf(stderr, "cannot start the GUI tests: %s\n", e.what());
+    return 1;
+  }
   Application->SetTitle(QStringLiteral("Test title"));
   return RUN_ALL_TESTS();
 }

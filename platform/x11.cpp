@@ -1,0 +1,38 @@
+#include "x11.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <cstdlib>
+#include <cstring>
+
+// Xlib last: its macros clash with Qt's names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+void SetX11IconName(QWindow* window, const QString& name) {
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !window || !window->handle()) return;
+  Display* display = x11->display();
+  if (!display) return;
+  QByteArray utf8 = name.toUtf8();
+  char* list[] = {utf8.data()};
+  XTextProperty property;
+  if (Xutf8TextListToTextProperty(display, list, 1, XCompoundTextStyle, &property) < Success) return;
+  XSetWMIconName(display, static_cast<Window>(window->winId()), &property);
+  XFree(property.value);
+  XFlush(display);
+}
+
+bool WantsX11Display() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform && *platform) return std::strncmp(platform, "xcb", 3) == 0;
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return !(wayland && *wayland);
+}
+
+bool X11DisplayAnswers() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  XCloseDisplay(display);
+  return true;
+}

@@ -1,0 +1,16 @@
+// What the layer asks of the X window system directly, where Qt offers no
+// call of its own.  Each function does nothing off X11.
+#pragma once
+
+#include <QString>
+
+class QWindow;
+
+// Sets the window's ICCCM icon name (WM_ICON_NAME), next to the
+// _NET_WM_ICON_NAME that Qt sets.
+void SetX11IconName(QWindow* window, const QString& name);
+
+// Whether the toolkit will look for an X display (no other platform was
+// asked for and no Wayland display is there), and whether one answers.
+bool WantsX11Display();
+bool X11DisplayAnswers();

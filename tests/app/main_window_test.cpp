@@ -1,0 +1,255 @@
+// The main window as the program starts it: layout, start-up state,
+// keyboard order, hints, names for screen readers, resizing.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <QAccessible>
+#include <QOpenGLContext>
+#include <QScreen>
+#include <QTest>
+#include <set>
+
+#include "gui_support.h"
+#include "main_window.h"
+#include "view_state.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Зорвата. v2");
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application->SetTitle(kTitle);
+    Application->CreateForm(Form1);
+    Application->ShowMainForm();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1, 5000));
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form1->OpenGLPanel1->FramesPresented() > 0; }, 5000));
+  }
+  void TearDown() override {
+    Application->FreeForm(Form1);
+    Form1 = nullptr;
+  }
+};
+
+TEST_F(MainWindow, StartsWithTheLayoutsPlacesAndSizes) {
+  EXPECT_EQ(Form1->windowTitle(), "Зорвата. Точка общего положения. 07.06.2004");
+  EXPECT_EQ(Form1->windowIconText(), kTitle);
+  EXPECT_EQ(Form1->ClientWidth(), 804);
+  EXPECT_EQ(Form1->ClientHeight(), 519);
+  const QRect screen = Form1->screen()->availableGeometry();
+  const QPoint offset = Form1->frameGeometry().center() - screen.center();
+  EXPECT_LE(std::abs(offset.x()), 1);
+  EXPECT_LE(std::abs(offset.y()), 1);
+
+  Form1->Panel3->Show();  // to see its place; FormCreate hid it
+  struct Case {
+    const char* name;
+    TControl* c;
+    TControl* parent;
+    QRect rect;
+    bool sizedToText;
+  };
+  const Case cases[] = {
+      {"OpenGLPanel1", Form1->OpenGLPanel1, Form1, {0, 0, 480, 519}, false},
+      {"Panel1", Form1->Panel1, Form1, {480, 0, 324, 519}, false},
+      {"Label1", Form1->Label1, Form1->Panel1, {8, 16, 305, 16}, true},
+      {"TrackBar1", Form1->TrackBar1, Form1->Panel1, {8, 48, 257, 45}, false},
+      {"TrackBar2", Form1->TrackBar2, Form1->Panel1, {8, 96, 257, 45}, false},
+      {"Edit1", Form1->Edit1, Form1->Panel1, {272, 48, 41, 32}, false},
+      {"Edit2", Form1->Edit2, Form1->Panel1, {272, 88, 41, 32}, false},
+      {"Panel2", Form1->Panel2, Form1->Panel1, {1, 344, 322, 174}, false},
+      {"Label4", Form1->Label4, Form1->Panel2, {24, 144, 210, 13}, false},
+      {"Label2", Form1->Label2, Form1->Panel2, {32, 8, 264, 24}, true},
+      {"BitBtn1", Form1->BitBtn1, Form1->Panel2, {208, 96, 83, 33}, false},
+      {"CheckBox1", Form1->CheckBox1, Form1->Panel2, {72, 104, 89, 25}, false},
+      {"CSpinEdit1", Form1->CSpinEdit1, Form1->Panel2, {32, 40, 65, 34}, false},
+      {"CSpinEdit2", Form1->CSpinEdit2, Form1->Panel2, {128, 40, 65, 34}, false},
+      {"CSpinEdit3", Form1->CSpinEdit3, Form1->Panel2, {224, 40, 65, 34}, false},
+      {"Panel3", Form1->Panel3, Form1->Panel1, {1, 136, 322, 208}, false},
+      {"Label5", Form1->Label5, Form1->Panel3, {64, 8, 182, 24}, true},
+      {"Memo1", Form1->Memo1, Form1->Panel3, {16, 40, 289, 121}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.c->Parent(), c.parent);
+    EXPECT_EQ(c.c->Widget()->parentWidget(), c.parent->Widget());
+    const QRect g = c.c->Widget()->geometry();
+    if (c.sizedToText) {
+      EXPECT_EQ(g.topLeft(), c.rect.topLeft());
+      EXPECT_EQ(g.size(), c.c->Widget()->sizeHint());
+    } else {
+      EXPECT_EQ(g, c.rect);
+    }
+  }
+}
+
+TEST_F(MainWindow, StartsWithTheValuesOfTheLayoutAndTheViewSetUp) {
+  EXPECT_FALSE(Form1->Panel3->Visible());
+  EXPECT_FALSE(Form1->Panel3->isVisible());
+  EXPECT_TRUE(Form1->CheckBox1->Checked());
+  EXPECT_EQ(Form1->CheckBox1->Caption(), "Сетка");
+  EXPECT_EQ(Form1->TrackBar1->Position(), 30);
+  EXPECT_EQ(Form1->TrackBar2->Position(), 20);
+  EXPECT_EQ(Form1->TrackBar1->Max(), 360);
+  EXPECT_EQ(Form1->TrackBar1->Min(), 0);
+  EXPECT_EQ(Form1->Edit1->Text(), "30");
+  EXPECT_EQ(Form1->Edit2->Text(), "20");
+  EXPECT_EQ(Form1->CSpinEdit1->Text(), "20");
+  EXPECT_EQ(Form1->CSpinEdit2->Text(), "40");
+  EXPECT_EQ(Form1->CSpinEdit3->Text(), "60");
+  EXPECT_EQ(viewState.rotX, 30.0f);
+  EXPECT_EQ(viewState.rotY, 20.0f);
+  EXPECT_EQ(viewState.xn, 20.0f);
+  EXPECT_EQ(viewState.yn, 40.0f);
+  EXPECT_EQ(viewState.zn, 60.0f);
+  EXPECT_EQ(Form1->Label1->Caption(), "Углы проворота по осям X и Y от 0 до 360");
+  EXPECT_EQ(Form1->Label2->Caption(), "Кооординаты точки ( X, Y, Z )");
+  EXPECT_EQ(Form1->Label5->Caption(), "Результаты работы:");
+  EXPECT_EQ(Form1->BitBtn1->Caption(), "OK");
+  EXPECT_EQ(Form1->Memo1->Lines(), (QStringList{
+                                       "/// Написаны свои функции для точки",
+                                       "Point(xn, yn, zn );//  A",
+                                       "Point(xn, yn,  0 );//  A1",
+                                       "Point(xn,  0, zn );// A2",
+                                       "Point( 0, yn, zn );// A3",
+                                   }));
+  EXPECT_EQ(QApplication::focusWidget(), Form1->TrackBar1);
+}
+
+TEST_F(MainWindow, TabVisitsTheNineControlsAndTheMemoOnceShown) {
+  const std::vector<QWidget*> nine = {Form1->TrackBar2, Form1->Edit1,      Form1->Edit2,
+                                      Form1->BitBtn1,   Form1->CheckBox1,  Form1->CSpinEdit1,
+                                      Form1->CSpinEdit2, Form1->CSpinEdit3, Form1->TrackBar1};
+  auto walk = [](std::size_t steps) {
+    std::vector<QWidget*> seen;
+    for (std::size_t i = 0; i < steps; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      seen.push_back(QApplication::focusWidget());
+    }
+    return seen;
+  };
+  EXPECT_EQ(walk(nine.size()), nine);
+  Form1->BitBtn1->Click();
+  std::vector<QWidget*> ten = nine;
+  ten.insert(ten.end() - 1, Form1->Memo1);
+  EXPECT_EQ(walk(ten.size()), ten);
+}
+
+TEST_F(MainWindow, OnlyTheViewAndTheAttributionShowHints) {
+  EXPECT_EQ(Form1->OpenGLPanel1->Hint(), "Использование OpenGL в курсе начертательной геометрии");
+  EXPECT_FALSE(Form1->Label4->Hint().isEmpty());
+  EXPECT_FALSE(Form1->Label4->Caption().isEmpty());
+  std::vector<TControl*> all;
+  std::function<void(TControl*)> collect = [&](TControl* c) {
+    all.push_back(c);
+    for (TControl* k : c->Controls()) collect(k);
+  };
+  collect(Form1);
+  for (TControl* c : all) {
+    const bool expected = c == Form1->OpenGLPanel1 || c == Form1->Label4;
+    EXPECT_EQ(c->EffectiveShowHint(), expected) << c->Widget()->accessibleName().toStdString();
+    if (!expected) {
+      EXPECT_TRUE(c->Widget()->toolTip().isEmpty());
+    }
+  }
+}
+
+TEST_F(MainWindow, RightArrowAtStartTurnsTheView) {
+  const long long frames = Form1->OpenGLPanel1->FramesPresented();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  EXPECT_EQ(Form1->TrackBar1->Position(), 31);
+  EXPECT_EQ(viewState.rotX, 31.0f);
+  EXPECT_EQ(Form1->Edit1->Text(), "31");
+  EXPECT_GT(Form1->OpenGLPanel1->FramesPresented(), frames);
+}
+
+TEST_F(MainWindow, ResizingChangesOnlyTheViewAndSetsTheSameProjectionEachTime) {
+  std::vector<QSize> reported;
+  const TNotifyEvent original = Form1->OpenGLPanel1->OnResize;
+  Form1->OpenGLPanel1->OnResize = TNotifyEvent(std::function<void(TObject*)>([&](TObject* s) {
+    original(s);
+    reported.push_back(QSize(Form1->OpenGLPanel1->DeviceWidth(), Form1->OpenGLPanel1->DeviceHeight()));
+  }));
+  for (QSize size : {QSize(1100, 519), QSize(600, 519), QSize(1100, 700), QSize(804, 519)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+    Form1->resize(size);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form1->OpenGLPanel1->Widget()->geometry(), QRect(0, 0, size.width() - 324, size.height()));
+    EXPECT_EQ(Form1->Panel1->Widget()->geometry(), QRect(size.width() - 324, 0, 324, size.height()));
+    EXPECT_EQ(Form1->TrackBar1->Widget()->geometry(), QRect(8, 48, 257, 45));
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.back(), QSize(size.width() - 324, size.height()));
+    ASSERT_TRUE(Form1->OpenGLPanel1->MakeCurrent());
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], size.width() - 324);
+    EXPECT_EQ(viewport[3], size.height());
+    GLdouble p[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, p);
+    // glOrtho(-1.5, 1.5, -1.5, 1.5, -10, 10) on the identity.
+    const double expected[16] = {1 / 1.5, 0, 0, 0, 0, 1 / 1.5, 0, 0, 0, 0, -0.1, 0, 0, 0, 0, 1};
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(p[i], expected[i], 1e-6) << i;
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+  }
+}
+
+TEST_F(MainWindow, EveryControlHasItsOwnNameForScreenReaders) {
+  const std::vector<std::pair<QWidget*, QString>> named = {
+      {Form1->TrackBar1, "Угол X"},  {Form1->TrackBar2, "Угол Y"},
+      {Form1->CSpinEdit1, "X"},      {Form1->CSpinEdit2, "Y"},
+      {Form1->CSpinEdit3, "Z"},      {Form1->CheckBox1, "Сетка"},
+      {Form1->BitBtn1, "OK"},
+  };
+  for (const auto& [w, name] : named) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name), name);
+  }
+  std::set<QString> names;
+  for (QWidget* w : std::vector<QWidget*>{Form1->OpenGLPanel1, Form1->TrackBar1, Form1->TrackBar2,
+                                          Form1->Edit1, Form1->Edit2, Form1->BitBtn1,
+                                          Form1->CheckBox1, Form1->CSpinEdit1, Form1->CSpinEdit2,
+                                          Form1->CSpinEdit3, Form1->Memo1}) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    ASSERT_NE(a, nullptr);
+    const QString name = a->text(QAccessible::Name);
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_TRUE(names.insert(name).second) << name.toStdString();
+  }
+  // Their values can be read too.
+  QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(Form1->TrackBar1);
+  ASSERT_NE(bar->valueInterface(), nullptr);
+  EXPECT_EQ(bar->valueInterface()->currentValue().toInt(), 30);
+  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(Form1->Edit1);
+  EXPECT_EQ(edit->text(QAccessible::Value), "30");
+}
+
+TEST_F(MainWindow, AnExceptionFromAHandlerShowsTheErrorBoxAndTheLoopGoesOn) {
+  Form1->CheckBox1->OnClick = TNotifyEvent(std::function<void(TObject*)>([](TObject*) {
+    throw Exception("Сбой обработчика");
+  }));
+  Form1->CheckBox1->setFocus();
+  for (int i = 0; i < 2; ++i) {
+    auto seen = AnswerNextBox(3000);
+    QTest::keyClick(Form1->CheckBox1, Qt::Key_Space);
+    ASSERT_TRUE(seen->shown);
+    EXPECT_EQ(seen->title, kTitle);
+    EXPECT_EQ(seen->text, "Сбой обработчика.");
+    EXPECT_EQ(seen->icon, QMessageBox::Critical);
+  }
+  // The window still answers.  (With no window manager nothing gives the
+  // activation back when the box closes.)
+  Form1->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form1, 5000));
+  Form1->CheckBox1->setFocus();
+  QTest::keyClick(Form1->CheckBox1, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Form1->CSpinEdit1);
+}
+
+}  // namespace

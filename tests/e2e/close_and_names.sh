@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The window is known by its caption on the title bar and by the
+# application title on the task bar; closing it ends the program with 0.
+. "$(dirname "$0")/lib.sh"
+start_x
+start_program
+win=$(wait_window "$CAPTION")
+props=$(xprop -id "$win")
+echo "$props" | grep -Fqx "_NET_WM_NAME(UTF8_STRING) = \"$CAPTION\"" || fail "caption: $props"
+echo "$props" | grep -Fqx "_NET_WM_ICON_NAME(UTF8_STRING) = \"$TITLE\"" || fail "icon name: $props"
+echo "$props" | grep -Fqx "WM_ICON_NAME(COMPOUND_TEXT) = \"$TITLE\"" || fail "ICCCM icon name: $props"
+echo "$props" | grep -Fq "WM_CLASS(STRING) = \"$(basename "$KORVEX")\", " || fail "class: $props"
+echo "$props" | grep -q '^_NET_WM_ICON(CARDINAL) =.*Icon (32 x 32)' || fail "icon: $props"
+"$X11_CLOSE" "$win"
+wait_exit
+[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
+echo "closed by the window's close request; exit code 0"

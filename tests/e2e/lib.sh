@@ -1,0 +1,79 @@
+# Shared by the end-to-end tests: a private X server per test, finding the
+# program's windows, closing them.
+set -euo pipefail
+
+KORVEX=${KORVEX:?path of the program under test}
+X11_CLOSE=${X11_CLOSE:?path of x11_close}
+TITLE='Зорвата. v2'
+CAPTION='Зорвата. Точка общего положения. 07.06.2004'
+WORK=$(mktemp -d)
+export XDG_RUNTIME_DIR=$WORK/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+XVFB_PID=
+PROGRAM_PID=
+WM_PID=
+
+cleanup() {
+  [ -n "$PROGRAM_PID" ] && kill -9 "$PROGRAM_PID" 2>/dev/null || true
+  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# start_x [Xvfb options...]: a private server; sets DISPLAY.
+start_x() {
+  exec 5>"$WORK/displayfd"
+  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp "$@" >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -s "$WORK/displayfd" ] && break
+    sleep 0.1
+  done
+  [ -s "$WORK/displayfd" ] || fail "Xvfb did not start"
+  export DISPLAY=:$(head -n1 "$WORK/displayfd")
+}
+
+start_openbox() {
+  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  WM_PID=$!
+  sleep 1
+}
+
+# start_program [env assignments...]: runs the program in the background.
+start_program() {
+  env "$@" "$KORVEX" >"$WORK/program.log" 2>&1 </dev/null &
+  PROGRAM_PID=$!
+}
+
+# wait_window NAME [SECONDS]: prints the id of the visible window of that name.
+wait_window() {
+  local name=$1 seconds=${2:-20} id=
+  for _ in $(seq $((seconds * 10))); do
+    id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended early: $(cat "$WORK/program.log")"
+    sleep 0.1
+  done
+  fail "no window named '$name' within ${seconds}s"
+}
+
+# wait_exit [SECONDS]: waits for the program; sets EXIT_CODE.
+wait_exit() {
+  local seconds=${1:-15}
+  for _ in $(seq $((seconds * 10))); do
+    if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
+      EXIT_CODE=0
+      wait "$PROGRAM_PID" || EXIT_CODE=$?
+      PROGRAM_PID=
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the program did not end within ${seconds}s"
+}
