@@ -12,28 +12,14 @@
 
 #include "gui_support.h"
 #include "main_window.h"
+#include "main_window_fixture.h"
 #include "view_state.h"
 
 namespace {
 
 const QString kTitle = QStringLiteral("Зорвата. v2");
 
-class MainWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Application->SetTitle(kTitle);
-    Application->CreateForm(Form1);
-    Application->ShowMainForm();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1, 5000));
-    Form1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([] { return Form1->OpenGLPanel1->FramesPresented() > 0; }, 5000));
-  }
-  void TearDown() override {
-    Application->FreeForm(Form1);
-    Form1 = nullptr;
-  }
-};
+using MainWindow = MainWindowTest;
 
 TEST_F(MainWindow, StartsWithTheLayoutsPlacesAndSizes) {
   EXPECT_EQ(Form1->windowTitle(), "Зорвата. Точка общего положения. 07.06.2004");

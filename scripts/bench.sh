@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with the benchmarks, and runs every
+# benchmark program in BUILD_DIR/bench (default build/bench).  The
+# benchmarks open real windows: they run on the display there is (DISPLAY
+# set), or else on a private virtual X server of 2560x1600, large enough
+# for every window they open.  KORVEX_BENCH_XVFB=1 takes the private server
+# even when there is a display.
+#
+#   bash scripts/bench.sh [extra benchmark arguments...]
+#   e.g. bash scripts/bench.sh --benchmark_repetitions=5
+#
+# The results are printed and also written as JSON next to the programs
+# (BUILD_DIR/bench/<name>.json).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+BUILD_DIR=${BUILD_DIR:-build}
+bash scripts/build.sh -DKORVEX_BENCH=ON
+
+source scripts/xserver.sh
+runtime_dir=$(mktemp -d "${TMPDIR:-/tmp}/korvex-bench.XXXXXX")
+chmod 700 "$runtime_dir"
+trap 'stop_private_x; rm -rf "$runtime_dir"' EXIT
+export XDG_RUNTIME_DIR=$runtime_dir
+
+if [[ -z ${DISPLAY:-} || ${KORVEX_BENCH_XVFB:-} == 1 ]]; then
+  start_private_x 2560x1600
+  echo "bench: private virtual X server on $DISPLAY (2560x1600)"
+else
+  echo "bench: on the display $DISPLAY"
+fi
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+
+found=0
+rc=0
+for exe in "$BUILD_DIR"/bench/*; do
+  [[ -f $exe && -x $exe ]] || continue
+  found=1
+  name=$(basename "$exe")
+  echo "bench: $name"
+  "$exe" --benchmark_out="$BUILD_DIR/bench/$name.json" --benchmark_out_format=json "$@" \
+    </dev/null || rc=$?
+done
+if ((found == 0)); then
+  echo "bench: no benchmark programs in $BUILD_DIR/bench" >&2
+  exit 1
+fi
+exit "$rc"

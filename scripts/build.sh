@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, then configures and builds with CMake and Ninja.
+#
+#   bash scripts/build.sh [extra cmake arguments...]
+#
+# BUILD_DIR (default build) and BUILD_TYPE (default RelWithDebInfo) may be
+# set in the environment.  With CI=true warnings are errors.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+bash scripts/deps.sh
+
+BUILD_DIR=${BUILD_DIR:-build}
+BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
+
+args=(-S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE")
+if [[ ${CI:-} == true ]]; then
+  args+=(-DKORVEX_WERROR=ON)
+fi
+
+cmake "${args[@]}" "$@" </dev/null
+ninja -C "$BUILD_DIR" </dev/null

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running, testing and
+# benchmarking korvex need, when some are missing; does nothing when all are
+# there.  Works with no standard input (CI).  As a user other than root it
+# installs nothing: it prints the command to run and fails.
+#
+#   bash scripts/deps.sh          install what is missing
+#   bash scripts/deps.sh --list   print the package list, one a line
+set -euo pipefail
+
+# The one list of packages (README.md shows the same list).
+PACKAGES=(
+  # build
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins
+  libgl-dev libglu1-mesa-dev libx11-dev
+  # software OpenGL at run time
+  libgl1-mesa-dri libglx-mesa0
+  # tests and benchmarks (locales: a comma as the regional decimal separator)
+  libgtest-dev libgmock-dev libbenchmark-dev locales
+  # a virtual screen, window tools, screenshots, a window manager
+  xvfb xauth x11-utils xdotool imagemagick openbox
+  # fonts
+  fonts-liberation2 fonts-dejavu-core
+)
+
+if [[ ${1:-} == --list ]]; then
+  printf '%s\n' "${PACKAGES[@]}"
+  exit 0
+fi
+
+installed() {
+  # One status line per installed architecture of the package.
+  dpkg-query -W -f='${db:Status-Status}\n' "$1" 2>/dev/null | grep -qx installed
+}
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  installed "$p" || missing+=("$p")
+done
+
+# The tests also run under a Russian locale, whose decimal separator is a
+# comma.
+ensure_locale() {
+  if locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
+    return 0
+  fi
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "deps: the ru_RU.UTF-8 locale is missing; run:" >&2
+    echo "sudo localedef -i ru_RU -f UTF-8 ru_RU.UTF-8"
+    return 1
+  fi
+  localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
+  echo "deps: made the ru_RU.UTF-8 locale"
+}
+
+if ((${#missing[@]} == 0)); then
+  echo "deps: all ${#PACKAGES[@]} packages are installed; nothing to do"
+  ensure_locale
+  exit 0
+fi
+
+echo "deps: missing ${#missing[@]} package(s): ${missing[*]}"
+if [[ $(id -u) -ne 0 ]]; then
+  echo "deps: not root, so nothing was installed; run:" >&2
+  echo "sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}"
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get update </dev/null
+apt-get install -y --no-install-recommends "${missing[@]}" </dev/null
+
+still=()
+for p in "${missing[@]}"; do
+  installed "$p" || still+=("$p")
+done
+if ((${#still[@]} > 0)); then
+  echo "deps: still missing after apt-get: ${still[*]}" >&2
+  exit 1
+fi
+echo "deps: installed ${missing[*]}"
+ensure_locale

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Builds and starts the program.
+#
+#   bash scripts/run.sh [korvex|korvexfx]
+#
+# With a display (DISPLAY or WAYLAND_DISPLAY set) the program simply runs.
+# Without one it runs on a private virtual X server: the script waits for
+# the main window, saves a screenshot of it, closes the program as a user
+# would (the window manager's close, which the program handles like a click
+# on the window's close button), stops the server and prints the path of
+# the screenshot and the program's exit code.
+#
+# Environment: SCREENSHOT (default build/korvex-screenshot.png), BUILD_DIR
+# (default build), WAIT_SECONDS (how long to wait for the window, default 30).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+program=${1:-korvex}
+case $program in
+  korvex | korvexfx) ;;
+  *)
+    echo "usage: bash scripts/run.sh [korvex|korvexfx]" >&2
+    exit 2
+    ;;
+esac
+
+bash scripts/build.sh
+
+BUILD_DIR=${BUILD_DIR:-build}
+[[ $BUILD_DIR == /* ]] || BUILD_DIR=$PWD/$BUILD_DIR
+exe=$BUILD_DIR/app/$program
+caption='Зорвата. Точка общего положения. 07.06.2004'
+
+if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then
+  exec "$exe"
+fi
+
+# ---- headless ---------------------------------------------------------------
+source scripts/xserver.sh
+
+screenshot=${SCREENSHOT:-$BUILD_DIR/korvex-screenshot.png}
+mkdir -p "$(dirname "$screenshot")"
+screenshot=$(cd "$(dirname "$screenshot")" && pwd)/$(basename "$screenshot")
+wait_seconds=${WAIT_SECONDS:-30}
+
+app_pid=
+wm_pid=
+runtime_dir=
+cleanup() {
+  if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
+    kill -KILL "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+  fi
+  if [[ -n $wm_pid ]]; then
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
+  fi
+  stop_private_x
+  [[ -n $runtime_dir ]] && rm -rf "$runtime_dir"
+  return 0
+}
+trap cleanup EXIT
+
+start_private_x 1280x1024
+echo "run: no display; using a private virtual X server on $DISPLAY"
+runtime_dir=$(mktemp -d "${TMPDIR:-/tmp}/korvex-run.XXXXXX")
+chmod 700 "$runtime_dir"
+export XDG_RUNTIME_DIR=$runtime_dir
+export QT_QPA_PLATFORM=xcb
+
+# A window manager, so the window can be closed the ordinary way.
+openbox --sm-disable </dev/null >"$runtime_dir/openbox.log" 2>&1 &
+wm_pid=$!
+
+"$exe" </dev/null &
+app_pid=$!
+
+# Wait for the main window to be mapped (and stop waiting if the program
+# has ended).
+win=
+deadline=$((SECONDS + wait_seconds))
+while ((SECONDS < deadline)); do
+  win=$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n1) || true
+  [[ -n $win ]] && break
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.2
+done
+if [[ -z $win ]]; then
+  echo "run: the window \"$caption\" did not appear" >&2
+  if ! kill -0 "$app_pid" 2>/dev/null; then
+    rc=0
+    wait "$app_pid" || rc=$?
+    app_pid=
+    echo "run: $program exited with code $rc before showing it" >&2
+  else
+    echo "run: gave up after $wait_seconds s" >&2
+  fi
+  exit 1
+fi
+
+# Let the first frames be drawn, then take the picture of the window.
+sleep "${SETTLE_SECONDS:-1}"
+import -window "$win" "$screenshot"
+
+# Close it: activate the window and press Alt+F4, which the window manager
+# turns into a close request (WM_DELETE_WINDOW) to the program.
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers alt+F4 >/dev/null 2>&1 || true
+
+how=closed
+for ((i = 0; i < 100; i++)); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$app_pid" 2>/dev/null; then
+  how="killed (SIGTERM) after the close request was ignored for 10 s"
+  kill -TERM "$app_pid" 2>/dev/null || true
+  for ((i = 0; i < 50; i++)); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$app_pid" 2>/dev/null; then
+    how="killed (SIGKILL)"
+    kill -KILL "$app_pid" 2>/dev/null || true
+  fi
+fi
+rc=0
+wait "$app_pid" || rc=$?
+app_pid=
+
+echo "run: screenshot: $screenshot"
+echo "run: $program $how; exit code $rc"
+exit "$rc"
