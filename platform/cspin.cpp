@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "sysutils.h"
+
 namespace {
 constexpr int kButtonWidth = 16;
 }
@@ -30,26 +32,7 @@ TCSpinEdit::TCSpinEdit(TControl* parent) : TEdit(parent) {
   setPalette(pal);
 }
 
-std::optional<int> TCSpinEdit::ParseWhole(const QString& text) {
-  const int n = static_cast<int>(text.size());
-  int i = 0;
-  bool negative = false;
-  if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-    negative = text[i] == QLatin1Char('-');
-    ++i;
-  }
-  if (i == n) return std::nullopt;
-  long long magnitude = 0;
-  for (; i < n; ++i) {
-    const char16_t c = text[i].unicode();
-    if (c < u'0' || c > u'9') return std::nullopt;
-    magnitude = magnitude * 10 + (c - u'0');
-    if (magnitude > static_cast<long long>(INT_MAX) + 1) return std::nullopt;
-  }
-  const long long v = negative ? -magnitude : magnitude;
-  if (v < INT_MIN || v > INT_MAX) return std::nullopt;
-  return static_cast<int>(v);
-}
+std::optional<int> TCSpinEdit::ParseWhole(const QString& text) { return TextToWhole(text); }
 
 int TCSpinEdit::Value() {
   if (const auto v = ParseWhole(text())) return *v;

@@ -8,8 +8,13 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <algorithm>
+#include <QSocketNotifier>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "stdctrls.h"
 #include "x11.h"
@@ -108,6 +113,27 @@ void TForm::keyPressEvent(QKeyEvent* e) {
 
 // ---- TApplication ---------------------------------------------------------
 
+namespace {
+// Set once the application object is gone: the process is ending the
+// ordinary way, with whatever code it returns.
+bool g_application_ended = false;
+int g_signal_pipe[2] = {-1, -1};
+
+void ExitWithZero() {
+  if (g_application_ended) return;
+  // The toolkit ended the process from inside the loop (the display went
+  // away): the program's exit code is 0 all the same.
+  std::fflush(nullptr);
+  _exit(0);
+}
+
+void OnEndingSignal(int) {
+  const char byte = 1;
+  const ssize_t written = write(g_signal_pipe[0], &byte, 1);
+  (void)written;
+}
+}  // namespace
+
 TApplication::TApplication() { Application = this; }
 
 TApplication::~TApplication() {
@@ -116,6 +142,30 @@ TApplication::~TApplication() {
   main_form_ = nullptr;
   qapp_.reset();
   if (Application == this) Application = nullptr;
+  g_application_ended = true;
+}
+
+void TApplication::InstallEndingHandlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  std::atexit(ExitWithZero);
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signal_pipe) != 0) return;
+  auto* notifier = new QSocketNotifier(g_signal_pipe[1], QSocketNotifier::Read, qapp_.get());
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this] {
+    char byte = 0;
+    const ssize_t got = read(g_signal_pipe[1], &byte, 1);
+    (void)got;
+    if (main_form_)
+      main_form_->close();
+    else
+      Terminate();
+  });
+  struct sigaction action {};
+  action.sa_handler = OnEndingSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) sigaction(sig, &action, nullptr);
 }
 
 void TApplication::Initialize() {
@@ -166,6 +216,7 @@ void TApplication::FreeForm(TForm* form) {
 
 void TApplication::Run() {
   if (!main_form_ || !QApplication::instance()) return;
+  InstallEndingHandlers();
   ShowMainForm();
   if (!terminated_) QApplication::exec();
 }

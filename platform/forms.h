@@ -115,6 +115,11 @@ class TApplication : public TObject {
   bool Initialized() const { return qapp_ != nullptr; }
 
  private:
+  // While the loop runs: a request to end the session (SIGTERM, SIGHUP,
+  // SIGINT) closes the main form as its close button would, and any way
+  // the process ends, even from inside the toolkit, gives exit code 0.
+  void InstallEndingHandlers();
+
   void AdoptForm(TForm* form, std::size_t size);
 
   QString title_;

@@ -68,12 +68,12 @@ std::optional<double> TextToFloat(const QString& text, QChar separator) {
   const char* last = ascii.data() + ascii.size();
   const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
   if (ec == std::errc::result_out_of_range) {
-    // Too small to represent is zero; too large fails.  Tell them apart by
-    // the C library's reading of the same text.
+    // Too large fails; too small is the nearest value there is (a
+    // subnormal number or zero), as the C library reads the same text.
     static locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     const double v = strtod_l(first, nullptr, c_locale);
-    if (std::isinf(v) || std::fabs(v) > 1.0) return std::nullopt;
-    return ascii.front() == '-' ? -0.0 : 0.0;
+    if (std::isinf(v)) return std::nullopt;
+    return v;
   }
   if (ec != std::errc() || ptr != last) return std::nullopt;
   return value;
@@ -82,6 +82,27 @@ std::optional<double> TextToFloat(const QString& text, QChar separator) {
 double StrToFloat(const QString& text) {
   if (const auto v = TextToFloat(text, DecimalSeparator())) return *v;
   throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text.left(64)));
+}
+
+std::optional<int> TextToWhole(const QString& text) {
+  const qsizetype n = text.size();
+  qsizetype i = 0;
+  bool negative = false;
+  if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+    negative = text[i] == QLatin1Char('-');
+    ++i;
+  }
+  if (i == n) return std::nullopt;
+  long long magnitude = 0;
+  for (; i < n; ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < u'0' || c > u'9') return std::nullopt;
+    magnitude = magnitude * 10 + (c - u'0');
+    if (magnitude > 2147483648LL) return std::nullopt;
+  }
+  const long long v = negative ? -magnitude : magnitude;
+  if (v < -2147483648LL || v > 2147483647LL) return std::nullopt;
+  return static_cast<int>(v);
 }
 
 QString IntToStr(int value) { return QString::number(value); }

@@ -25,4 +25,8 @@ std::optional<double> TextToFloat(const QString& text, QChar separator);
 // text does not convert.
 double StrToFloat(const QString& text);
 
+// Reads a whole decimal number: an optional sign and digits, nothing else,
+// within 32 bits.
+std::optional<int> TextToWhole(const QString& text);
+
 QString IntToStr(int value);

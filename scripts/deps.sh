@@ -18,6 +18,8 @@ PACKAGES=(
   libgl1-mesa-dri libglx-mesa0
   # tests and benchmarks (locales: a comma as the regional decimal separator)
   libgtest-dev libgmock-dev libbenchmark-dev locales
+  # fuzzing and sanitizers
+  clang libclang-rt-14-dev
   # a virtual screen, window tools, screenshots, a window manager
   xvfb xauth x11-utils xdotool imagemagick openbox
   # fonts

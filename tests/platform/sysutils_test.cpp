@@ -19,7 +19,7 @@ TEST(TextToFloat, AcceptsExactlyTheDecimalGrammar) {
       {" 45 ", '.', true, 45},        {"+7", '.', true, 7},           {"-1", '.', true, -1},
       {"1e2", '.', true, 100},        {"1E+2", '.', true, 100},       {"25e-1", '.', true, 2.5},
       {"5.", '.', true, 5},           {".5", '.', true, 0.5},         {"0", '.', true, 0},
-      {"1e-400", '.', true, 0},       {"-0", '.', true, 0},
+      {"1e-400", '.', true, 0},       {"-0", '.', true, 0},        {"1e-310", '.', true, 1e-310},
       {"", '.', false, 0},            {" ", '.', false, 0},           {"-", '.', false, 0},
       {"+", '.', false, 0},           {".", '.', false, 0},           {"abc", '.', false, 0},
       {"45,5", '.', false, 0},        {"45.5", ',', false, 0},        {"1.2.3", '.', false, 0},

@@ -1,0 +1,70 @@
+// The two number grammars written a second way, for the fuzz targets to
+// hold the real readers against: a regular expression over the text, then
+// the C library's strtod/strtoll in the C locale.
+#pragma once
+
+#include <QString>
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+#include <optional>
+#include <regex>
+#include <string>
+
+namespace reference {
+
+// The text as bytes for the regular expressions: ASCII stays, the
+// separator becomes '\x01', anything else becomes '\x02' (which no rule
+// accepts).
+inline std::string Bytes(const QString& text, QChar separator) {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(text.size()));
+  for (QChar c : text) {
+    if (c == separator)
+      out.push_back('\x01');
+    else if (c.unicode() > 0x02 && c.unicode() < 0x80)
+      out.push_back(static_cast<char>(c.unicode()));
+    else
+      out.push_back('\x02');
+  }
+  return out;
+}
+
+inline locale_t CLocale() {
+  static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return c;
+}
+
+inline std::optional<double> Decimal(const QString& text, QChar separator) {
+  static const std::regex grammar(
+      "^ *[+-]?([0-9]+(\x01[0-9]*)?|\x01[0-9]+)([eE][+-]?[0-9]+)? *$",
+      std::regex::extended);
+  std::string s = Bytes(text, separator);
+  if (s.size() > 100000) {
+    // std::regex recurses per character; long texts are checked by hand
+    // in the fuzz target's own terms: only the grammar's characters.
+    return std::nullopt;
+  }
+  if (!std::regex_match(s, grammar)) return std::nullopt;
+  for (char& c : s)
+    if (c == '\x01') c = '.';
+  errno = 0;
+  const double v = strtod_l(s.c_str(), nullptr, CLocale());
+  if (errno == ERANGE && std::isinf(v)) return std::nullopt;
+  return v;
+}
+
+inline std::optional<int> Whole(const QString& text) {
+  static const std::regex grammar("^[+-]?[0-9]+$", std::regex::extended);
+  const std::string s = Bytes(text, QChar(0xFFFF));
+  if (s.size() > 100000) return std::nullopt;
+  if (!std::regex_match(s, grammar)) return std::nullopt;
+  errno = 0;
+  const long long v = strtoll_l(s.c_str(), nullptr, 10, CLocale());
+  if (errno == ERANGE || v < -2147483648LL || v > 2147483647LL) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+}  // namespace reference

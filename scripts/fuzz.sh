@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang's libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs each one:
+#
+#   bash scripts/fuzz.sh              10 million executions per target
+#   RUNS=N bash scripts/fuzz.sh       N executions per target
+#   bash scripts/fuzz.sh --seconds S  S seconds per target (CI: a short run)
+#
+# A target stops at the first crash, sanitizer report or disagreement with
+# the grammar written a second way, and the script then fails.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+bash scripts/deps.sh
+BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
+cmake -S fuzz -B "$BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+ninja -C "$BUILD"
+
+limit=(-runs="${RUNS:-10000000}")
+if [[ ${1:-} == --seconds ]]; then
+  limit=(-max_total_time="${2:?seconds}")
+fi
+
+for target in decimal_fuzz whole_fuzz; do
+  corpus=$(mktemp -d)
+  echo "fuzz: $target ${limit[*]}"
+  start=$(date +%s)
+  "$BUILD/$target" "${limit[@]}" -dict=fuzz/numbers.dict -print_final_stats=1 \
+    -artifact_prefix="$BUILD/$target-" \
+    "$corpus" 2>"$BUILD/$target.log" || {
+    tail -n 30 "$BUILD/$target.log" >&2
+    echo "fuzz: $target FAILED" >&2
+    exit 1
+  }
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$BUILD/$target.log" | grep -o '[0-9]*$')
+  echo "fuzz: $target passed: $runs executions in $(($(date +%s) - start)) s, no crash, no report, no disagreement"
+  rm -rf "$corpus"
+done

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/) and runs the whole test suite
+# on a private virtual X server.  Any sanitizer report fails the run.
+# The random session (soak) runs a shorter course here: KORVEX_SOAK_EVENTS
+# (default 10000).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+bash scripts/deps.sh
+BUILD=${SANITIZE_BUILD_DIR:-build-asan}
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVEX_SANITIZE=ON \
+  -DKORVEX_BENCH=OFF -DKORVEX_WERROR=ON >/dev/null
+ninja -C "$BUILD"
+
+runtime_dir=$(mktemp -d "${TMPDIR:-/tmp}/korvex-asan.XXXXXX")
+chmod 700 "$runtime_dir"
+trap 'rm -rf "$runtime_dir"' EXIT
+export XDG_RUNTIME_DIR=$runtime_dir
+export LIBGL_ALWAYS_SOFTWARE=1
+unset WAYLAND_DISPLAY
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=86:strict_string_checks=1:detect_stack_use_after_return=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=87
+export KORVEX_SOAK_EVENTS=${KORVEX_SOAK_EVENTS:-10000}
+
+rc=0
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+  ctest --test-dir "$BUILD" --output-on-failure "$@" </dev/null || rc=$?
+exit "$rc"
