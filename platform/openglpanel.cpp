@@ -30,7 +30,10 @@ class GLSurfaceWindow : public QWindow {
     f.setRedBufferSize(8);
     f.setGreenBufferSize(8);
     f.setBlueBufferSize(8);
-    f.setAlphaBufferSize(8);
+    // RGBA drawing needs no alpha in the window itself: with one, a
+    // compositing desktop would show the view as see-through as the alpha
+    // the frame leaves behind.
+    f.setAlphaBufferSize(0);
     f.setDepthBufferSize(24);
     f.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
     // Every repaint is presented as soon as it is drawn.

@@ -106,11 +106,12 @@ TEST_F(TrackBarUser, EveryKeyMoveRunsOnChangeEvenWithoutChange) {
       {0, Qt::Key_Home, 0},    {360, Qt::Key_End, 360},    {360, Qt::Key_Right, 360},
       {359, Qt::Key_PageUp, 360},
   };
+  int seenInHandler = -1;
+  log.also = [&](TObject*) { seenInHandler = bar->Position(); };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "start " << c.start << " key " << c.key);
     bar->SetPosition(c.start);
-    int seenInHandler = -1;
-    log.also = [&](TObject*) { seenInHandler = bar->Position(); };
+    seenInHandler = -1;
     const int before = log.count;
     QTest::keyClick(bar, c.key);
     EXPECT_EQ(log.count - before, 1);

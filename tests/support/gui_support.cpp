@@ -14,7 +14,7 @@ bool ShowAndActivate(QWidget* w) {
 
 std::shared_ptr<BoxSeen> AnswerNextBox(int timeout_ms) {
   auto seen = std::make_shared<BoxSeen>();
-  auto* timer = new QTimer;
+  auto* timer = new QTimer(QCoreApplication::instance());  // freed with the application if no box comes
   auto remaining = std::make_shared<int>(timeout_ms / 20);
   QObject::connect(timer, &QTimer::timeout, [timer, seen, remaining] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
