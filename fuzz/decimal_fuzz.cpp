@@ -15,7 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1),
                                          static_cast<qsizetype>(size - 1));
   const std::optional<double> got = TextToFloat(text, separator);
-  if (text.size() > 100000) return 0;  // beyond what the reference can check
   const std::optional<double> want = reference::Decimal(text, separator);
   const bool same = got.has_value() == want.has_value() &&
                     (!got || std::memcmp(&*got, &*want, sizeof(double)) == 0 ||

@@ -1,6 +1,7 @@
 // The two number grammars written a second way, for the fuzz targets to
-// hold the real readers against: a regular expression over the text, then
-// the C library's strtod/strtoll in the C locale.
+// hold the real readers against: a POSIX extended regular expression over
+// the text (the C library's matcher), then the C library's strtod/strtoll
+// in the C locale.
 #pragma once
 
 #include <QString>
@@ -10,8 +11,10 @@
 #include <cstdlib>
 #include <locale.h>
 #include <optional>
-#include <regex>
+#include <regex.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace reference {
 
@@ -37,17 +40,32 @@ inline locale_t CLocale() {
   return c;
 }
 
-inline std::optional<double> Decimal(const QString& text, QChar separator) {
-  static const std::regex grammar(
-      "^ *[+-]?([0-9]+(\x01[0-9]*)?|\x01[0-9]+)([eE][+-]?[0-9]+)? *$",
-      std::regex::extended);
-  std::string s = Bytes(text, separator);
-  if (s.size() > 100000) {
-    // std::regex recurses per character; long texts are checked by hand
-    // in the fuzz target's own terms: only the grammar's characters.
-    return std::nullopt;
+// Whether the whole of `s` matches the extended regular expression.
+inline bool Matches(const char* pattern, const std::string& s) {
+  struct Compiled {
+    regex_t re;
+    explicit Compiled(const char* p) {
+      if (regcomp(&re, p, REG_EXTENDED | REG_NOSUB) != 0) std::abort();
+    }
+  };
+  static std::vector<std::pair<const char*, Compiled*>> cache;
+  Compiled* c = nullptr;
+  for (auto& [p, compiled] : cache)
+    if (p == pattern) c = compiled;
+  if (!c) {
+    c = new Compiled(pattern);
+    cache.emplace_back(pattern, c);
   }
-  if (!std::regex_match(s, grammar)) return std::nullopt;
+  return regexec(&c->re, s.c_str(), 0, nullptr, 0) == 0;
+}
+
+inline constexpr const char kDecimal[] =
+    "^ *[+-]?([0-9]+(\x01[0-9]*)?|\x01[0-9]+)([eE][+-]?[0-9]+)? *$";
+inline constexpr const char kWhole[] = "^[+-]?[0-9]+$";
+
+inline std::optional<double> Decimal(const QString& text, QChar separator) {
+  std::string s = Bytes(text, separator);
+  if (!Matches(kDecimal, s)) return std::nullopt;
   for (char& c : s)
     if (c == '\x01') c = '.';
   errno = 0;
@@ -57,10 +75,8 @@ inline std::optional<double> Decimal(const QString& text, QChar separator) {
 }
 
 inline std::optional<int> Whole(const QString& text) {
-  static const std::regex grammar("^[+-]?[0-9]+$", std::regex::extended);
   const std::string s = Bytes(text, QChar(0xFFFF));
-  if (s.size() > 100000) return std::nullopt;
-  if (!std::regex_match(s, grammar)) return std::nullopt;
+  if (!Matches(kWhole, s)) return std::nullopt;
   errno = 0;
   const long long v = strtoll_l(s.c_str(), nullptr, 10, CLocale());
   if (errno == ERANGE || v < -2147483648LL || v > 2147483647LL) return std::nullopt;

@@ -11,7 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString text =
       QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   const std::optional<int> got = TextToWhole(text);
-  if (text.size() > 100000) return 0;
   const std::optional<int> want = reference::Whole(text);
   if (got != want) {
     std::fprintf(stderr, "mismatch for '%s': got %s%d, want %s%d\n", text.toUtf8().constData(),
