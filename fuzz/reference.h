@@ -13,8 +13,6 @@
 #include <optional>
 #include <regex.h>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace reference {
 
@@ -40,32 +38,30 @@ inline locale_t CLocale() {
   return c;
 }
 
-// Whether the whole of `s` matches the extended regular expression.
-inline bool Matches(const char* pattern, const std::string& s) {
-  struct Compiled {
-    regex_t re;
-    explicit Compiled(const char* p) {
-      if (regcomp(&re, p, REG_EXTENDED | REG_NOSUB) != 0) std::abort();
-    }
-  };
-  static std::vector<std::pair<const char*, Compiled*>> cache;
-  Compiled* c = nullptr;
-  for (auto& [p, compiled] : cache)
-    if (p == pattern) c = compiled;
-  if (!c) {
-    c = new Compiled(pattern);
-    cache.emplace_back(pattern, c);
+// A compiled POSIX extended regular expression, freed at exit.
+class Regex {
+ public:
+  explicit Regex(const char* pattern) {
+    if (regcomp(&re_, pattern, REG_EXTENDED | REG_NOSUB) != 0) std::abort();
   }
-  return regexec(&c->re, s.c_str(), 0, nullptr, 0) == 0;
-}
+  ~Regex() { regfree(&re_); }
+  Regex(const Regex&) = delete;
+  Regex& operator=(const Regex&) = delete;
+  // Whether the whole of `s` matches (the patterns are anchored).
+  bool Matches(const std::string& s) const { return regexec(&re_, s.c_str(), 0, nullptr, 0) == 0; }
+
+ private:
+  regex_t re_;
+};
 
 inline constexpr const char kDecimal[] =
     "^ *[+-]?([0-9]+(\x01[0-9]*)?|\x01[0-9]+)([eE][+-]?[0-9]+)? *$";
 inline constexpr const char kWhole[] = "^[+-]?[0-9]+$";
 
 inline std::optional<double> Decimal(const QString& text, QChar separator) {
+  static const Regex grammar(kDecimal);
   std::string s = Bytes(text, separator);
-  if (!Matches(kDecimal, s)) return std::nullopt;
+  if (!grammar.Matches(s)) return std::nullopt;
   for (char& c : s)
     if (c == '\x01') c = '.';
   errno = 0;
@@ -75,8 +71,9 @@ inline std::optional<double> Decimal(const QString& text, QChar separator) {
 }
 
 inline std::optional<int> Whole(const QString& text) {
+  static const Regex grammar(kWhole);
   const std::string s = Bytes(text, QChar(0xFFFF));
-  if (!Matches(kWhole, s)) return std::nullopt;
+  if (!grammar.Matches(s)) return std::nullopt;
   errno = 0;
   const long long v = strtoll_l(s.c_str(), nullptr, 10, CLocale());
   if (errno == ERANGE || v < -2147483648LL || v > 2147483647LL) return std::nullopt;
