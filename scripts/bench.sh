@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with the benchmarks, and runs every
-# benchmark program in BUILD_DIR/bench (default build/bench).  The
-# benchmarks open real windows: they run on the display there is (DISPLAY
-# set), or else on a private virtual X server of 2560x1600, large enough
-# for every window they open.  KORVEX_BENCH_XVFB=1 takes the private server
-# even when there is a display.
+# benchmark program in BUILD_DIR/bench (default build/bench), or only those
+# named.  The benchmarks open real windows: they run on the display there is
+# (DISPLAY set), or else on a private virtual X server of 2560x1600, large
+# enough for every window they open.  KORVEX_BENCH_XVFB=1 takes the private
+# server even when there is a display.  (startup_bench always starts
+# programs on a virtual X server of its own.)  KORVEX_BENCH_NO_BUILD=1 runs
+# the programs already built, without installing or building anything.
 #
-#   bash scripts/bench.sh [extra benchmark arguments...]
+#   bash scripts/bench.sh [program[,program...]] [extra benchmark arguments...]
 #   e.g. bash scripts/bench.sh --benchmark_repetitions=5
+#        bash scripts/bench.sh frame_bench --benchmark_filter=BM_Frame
 #
 # The results are printed and also written as JSON next to the programs
 # (BUILD_DIR/bench/<name>.json).
@@ -15,7 +18,27 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 BUILD_DIR=${BUILD_DIR:-build}
-bash scripts/build.sh -DKORVEX_BENCH=ON
+# A first argument that is not an option names the programs to run.
+only=()
+if (($# > 0)) && [[ $1 != -* ]]; then
+  IFS=, read -ra only <<<"$1"
+  shift
+fi
+if [[ ${KORVEX_BENCH_NO_BUILD:-} != 1 ]]; then
+  bash scripts/build.sh -DKORVEX_BENCH=ON
+fi
+if ((${#only[@]} > 0)); then
+  exes=()
+  for name in "${only[@]}"; do
+    if [[ ! -f $BUILD_DIR/bench/$name || ! -x $BUILD_DIR/bench/$name ]]; then
+      echo "bench: no benchmark program $name in $BUILD_DIR/bench" >&2
+      exit 1
+    fi
+    exes+=("$BUILD_DIR/bench/$name")
+  done
+else
+  exes=("$BUILD_DIR"/bench/*)
+fi
 
 source scripts/xserver.sh
 runtime_dir=$(mktemp -d "${TMPDIR:-/tmp}/korvex-bench.XXXXXX")
@@ -34,7 +57,7 @@ unset WAYLAND_DISPLAY
 
 found=0
 rc=0
-for exe in "$BUILD_DIR"/bench/*; do
+for exe in "${exes[@]}"; do
   [[ -f $exe && -x $exe ]] || continue
   found=1
   name=$(basename "$exe")

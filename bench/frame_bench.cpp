@@ -1,0 +1,257 @@
+// The cost of one frame of the view in the real main window, started in this
+// process as the program starts it.
+//
+//   BM_Frame/480/519     the view at its start-up size (the window 804x519)
+//   BM_Frame/1920/1080   the view at 1920x1080 (the window 2244x1080, at the
+//                        top left of the screen; needs a screen at least that
+//                        large: scripts/bench.sh gives one of 2560x1600)
+//
+// Each iteration times ten frames of each kind of the same panel, one kind
+// after the other (which kind comes first alternates from one iteration to
+// the next, so that both meet the same load of the machine):
+//   - full frames: Form1->OpenGLPanel1->Repaint(), which runs the program's
+//     paint handler (PaintScene) and swaps; when Repaint() returns the frame
+//     is presented;
+//   - clear frames: the same Repaint() with the paint handler replaced, for
+//     those frames only, by one that clears the colour and depth buffers.
+// Every frame is timed on its own; after each, outside the timed part, the
+// event loop runs once.  A frame that is not presented ends the benchmark
+// with an error.
+// Counters (over all frames of the run):
+//   full_us, clear_us   the median frame each way
+//   full_p90_us         the 90th percentile of the full frames
+//   ratio               full_us / clear_us
+//   full_faults, clear_faults   minor page faults of the process per frame
+//                       (getrusage, outside the timed part)
+//   frames              full frames timed (as many clear ones)
+// The manual time (the table's Time column) is the mean of the full frames;
+// the CPU column is the main thread's time for a whole iteration (twenty
+// frames and the event loop passes).
+//
+//   BM_Memory   20,000 full frames at the start-up size.  The resident set
+//               size (/proc/self/statm) after 200 frames and after all of
+//               them (rss_200_kib, rss_20000_kib, growth_kib; and after 2000
+//               and 10000, to see whether it levels off); the bytes the
+//               allocator has handed out and not had back, from frame 200
+//               to the end (heap_growth_b, mallinfo2); the quadrics
+//               made and deleted meanwhile (gluNewQuadric, gluDeleteQuadric,
+//               counted by gl_call_counter.cpp) and per frame; the display
+//               lists asked for (glGenLists, glNewList) and the names among
+//               1..65536 that glIsList knows afterwards; the OpenGL errors
+//               pending afterwards (glGetError); the draws per frame
+//               (glBegin calls, GLU's included); the median frame (frame_us)
+//               and the minor page faults per frame (faults_per_frame).
+//               It runs after the 1920x1080 benchmark, whose larger buffers
+//               change how the C library serves the renderer's allocations
+//               afterwards, so its frame_us is not the start-up figure: the
+//               README says more.
+//
+// Summary lines after the table give the figures with the target (a full
+// frame within 1.5 times a clear one).  Exit code 1 when a benchmark
+// stopped with an error.
+
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "forms.h"
+#include "gl_call_counter.h"
+#include "main_window.h"
+#include "main_window_bench.h"
+
+using namespace korvex_bench;
+
+namespace {
+
+// Frames of one kind in a row, in each iteration.
+constexpr int kBlock = 10;
+
+void BM_Frame(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0));
+  const int h = static_cast<int>(state.range(1));
+  if (const char* error = SizeView(w, h)) {
+    state.SkipWithError(error);
+    return;
+  }
+  std::vector<double> full, clear;
+  long long n = 0, full_faults = 0, clear_faults = 0;
+  for (auto _ : state) {
+    double block = 0;  // the full frames of this iteration
+    bool presented = true;
+    for (int k = 0; k < 2; ++k) {
+      const bool full_block = (k == 0) == (n % 2 == 0);
+      const long long faults = MinorFaults();
+      {
+        std::optional<ClearOnlyPaint> clear_only;
+        if (!full_block) clear_only.emplace();
+        for (int i = 0; i < kBlock; ++i) {
+          const double t = TimedRepaint();
+          if (t < 0) presented = false;
+          (full_block ? full : clear).push_back(t);
+          if (full_block) block += t;
+          QCoreApplication::processEvents();
+        }
+      }
+      (full_block ? full_faults : clear_faults) += MinorFaults() - faults;
+    }
+    ++n;
+    if (!presented) {
+      state.SkipWithError("Repaint() returned without presenting a frame");
+      break;
+    }
+    state.SetIterationTime(block / kBlock);
+  }
+  if (state.error_occurred() || full.empty()) return;
+  const double full_us = Median(full) * 1e6;
+  const double clear_us = Median(clear) * 1e6;
+  state.counters["full_us"] = full_us;
+  state.counters["clear_us"] = clear_us;
+  state.counters["full_p90_us"] = Quantile(full, 0.9) * 1e6;
+  state.counters["ratio"] = clear_us > 0 ? full_us / clear_us : 0;
+  const auto frames = static_cast<double>(full.size());
+  state.counters["frames"] = frames;
+  state.counters["full_faults"] = static_cast<double>(full_faults) / frames;
+  state.counters["clear_faults"] = static_cast<double>(clear_faults) / frames;
+}
+
+void BM_Memory(benchmark::State& state) {
+  constexpr long long kFrames = 20000;
+  constexpr long long kEarly = 200;
+  if (const char* error = SizeView(kStartWidth, kStartHeight)) {
+    state.SkipWithError(error);
+    return;
+  }
+  long rss_200 = 0, rss_2000 = 0, rss_10000 = 0, rss_all = 0;
+  long long heap_200 = 0, heap_all = 0;
+  long long quadrics_new = 0, quadrics_deleted = 0, lists = 0, begins = 0, faults = 0;
+  std::vector<double> times;
+  int lists_alive = 0, gl_errors = 0;
+  for (auto _ : state) {
+    const GlCallCounts before = GlCalls();
+    const long long faults_before = MinorFaults();
+    double seconds = 0;
+    // Made and touched now, so that the samples add nothing resident later.
+    times.assign(kFrames, 0.0);
+    for (long long i = 1; i <= kFrames; ++i) {
+      const double f = TimedRepaint();
+      if (f < 0) {
+        state.SkipWithError("Repaint() returned without presenting a frame");
+        return;
+      }
+      seconds += f;
+      times[static_cast<std::size_t>(i - 1)] = f;
+      QCoreApplication::processEvents();
+      if (i == kEarly) {
+        rss_200 = ResidentKiB();
+        heap_200 = HeapInUse();
+      }
+      if (i == 2000) rss_2000 = ResidentKiB();
+      if (i == 10000) rss_10000 = ResidentKiB();
+    }
+    rss_all = ResidentKiB();
+    heap_all = HeapInUse();
+    faults = MinorFaults() - faults_before;
+    const GlCallCounts after = GlCalls();
+    quadrics_new = after.new_quadric - before.new_quadric;
+    quadrics_deleted = after.delete_quadric - before.delete_quadric;
+    lists = (after.lists_made - before.lists_made) + (after.new_list - before.new_list);
+    begins = after.begin - before.begin;
+    // The names the context knows as display lists, and the errors left.
+    if (!Form1->OpenGLPanel1->MakeCurrent()) {
+      state.SkipWithError("cannot make the view's context current");
+      return;
+    }
+    for (GLuint id = 1; id <= 65536; ++id)
+      if (glIsList(id)) ++lists_alive;
+    while (glGetError() != GL_NO_ERROR && gl_errors < 100) ++gl_errors;
+    state.SetIterationTime(seconds);
+  }
+  const auto frames = static_cast<double>(kFrames);
+  state.counters["frame_us"] = Median(times) * 1e6;
+  state.counters["faults_per_frame"] = static_cast<double>(faults) / frames;
+  state.counters["rss_200_kib"] = static_cast<double>(rss_200);
+  state.counters["rss_2000_kib"] = static_cast<double>(rss_2000);
+  state.counters["rss_10000_kib"] = static_cast<double>(rss_10000);
+  state.counters["rss_20000_kib"] = static_cast<double>(rss_all);
+  state.counters["growth_kib"] = static_cast<double>(rss_all - rss_200);
+  state.counters["heap_growth_b"] = static_cast<double>(heap_all - heap_200);
+  state.counters["quadrics_new"] = static_cast<double>(quadrics_new);
+  state.counters["quadrics_deleted"] = static_cast<double>(quadrics_deleted);
+  state.counters["quadrics_per_frame"] = static_cast<double>(quadrics_new) / frames;
+  state.counters["draws_per_frame"] = static_cast<double>(begins) / frames;
+  state.counters["lists_made"] = static_cast<double>(lists);
+  state.counters["lists_alive"] = lists_alive;
+  state.counters["gl_errors"] = gl_errors;
+}
+
+BENCHMARK(BM_Frame)
+    ->Args({kStartWidth, kStartHeight})
+    ->Args({1920, 1080})
+    ->MinTime(3.0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Memory)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void PrintSummary(const CountingReporter& reporter) {
+  using R = CountingReporter;
+  for (const auto& run : reporter.reported) {
+    if (run.run_name.function_name == "BM_Frame") {
+      QString size = QString::fromStdString(run.run_name.args);
+      size.replace(QLatin1Char('/'), QLatin1Char('x'));
+      const double ratio = R::Counter(run, "ratio");
+      std::printf(
+          "summary frame %s (median of %lld): full %.0f us, clear %.0f us; ratio %.2f "
+          "(target 1.5: %s); page faults per frame: full %.0f, clear %.0f\n",
+          qPrintable(size), static_cast<long long>(R::Counter(run, "frames")),
+          R::Counter(run, "full_us"), R::Counter(run, "clear_us"), ratio,
+          ratio <= 1.5 ? "met" : "NOT met", R::Counter(run, "full_faults"),
+          R::Counter(run, "clear_faults"));
+    } else if (run.run_name.function_name == "BM_Memory") {
+      const double rss_200 = R::Counter(run, "rss_200_kib");
+      const double rss_all = R::Counter(run, "rss_20000_kib");
+      std::printf(
+          "summary memory: resident %.0f KiB after 200 frames, %.0f KiB after 20000 (growth "
+          "%+.0f KiB; %.0f after 2000, %.0f after 10000); allocated and not freed meanwhile "
+          "%+.0f bytes; quadrics made %.0f, deleted %.0f (%.2f "
+          "per frame); %.1f draws (glBegin) "
+          "per frame; display lists made %.0f, known to glIsList %.0f; OpenGL errors pending "
+          "%.0f; median frame %.0f us, %.0f page faults per frame\n",
+          rss_200, rss_all, rss_all - rss_200, R::Counter(run, "rss_2000_kib"),
+          R::Counter(run, "rss_10000_kib"), R::Counter(run, "heap_growth_b"),
+          R::Counter(run, "quadrics_new"), R::Counter(run, "quadrics_deleted"),
+          R::Counter(run, "quadrics_per_frame"), R::Counter(run, "draws_per_frame"),
+          R::Counter(run, "lists_made"), R::Counter(run, "lists_alive"),
+          R::Counter(run, "gl_errors"), R::Counter(run, "frame_us"),
+          R::Counter(run, "faults_per_frame"));
+    }
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TApplication app;
+  Application->Initialize();
+  if (!QGuiApplication::primaryScreen()) {
+    std::fprintf(stderr, "frame_bench: no display\n");
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (const char* error = StartMainWindow()) {
+    std::fprintf(stderr, "frame_bench: %s\n", error);
+    return 1;
+  }
+  CountingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  PrintSummary(reporter);
+  Application->FreeForm(Form1);
+  Form1 = nullptr;
+  return reporter.errors == 0 ? 0 : 1;
+}

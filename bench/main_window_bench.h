@@ -1,0 +1,190 @@
+// What the benchmarks of the real main window share: starting it in the
+// process as the program starts it, sizing its view, timing frames, and
+// the figures (medians, resident memory).
+#pragma once
+
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QTest>
+#include <QThread>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "forms.h"
+#include "main_window.h"
+
+namespace korvex_bench {
+
+using Clock = std::chrono::steady_clock;
+
+// The controls beside the view take this much of the window's width.
+constexpr int kControlsWidth = 324;
+// The view's size when the program starts.
+constexpr int kStartWidth = 480;
+constexpr int kStartHeight = 519;
+
+inline double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+inline double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The value below which the given share of the samples lie (0..1).
+inline double Quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const auto i = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+// Resident set size of this process, in KiB (/proc/self/statm).
+inline long ResidentKiB() {
+  long pages_total = 0, pages_resident = 0;
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return -1;
+  const int n = std::fscanf(f, "%ld %ld", &pages_total, &pages_resident);
+  std::fclose(f);
+  if (n != 2) return -1;
+  return pages_resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Bytes the C library's allocator has handed out and not had back, over
+// all its arenas (mallinfo2: in use from the heaps plus the mapped blocks).
+inline long long HeapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<long long>(m.uordblks + m.hblkhd);
+}
+
+// Minor page faults of the whole process (every thread) so far.
+inline long long MinorFaults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
+
+// Runs the event loop until ready() holds; false after timeout_ms.
+inline bool WaitUntil(const std::function<bool()>& ready, int timeout_ms = 15000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!ready()) {
+    if (timer.elapsed() > timeout_ms) return false;
+    QCoreApplication::processEvents();
+    QThread::msleep(1);
+  }
+  return true;
+}
+
+// A few quiet passes of the event loop.
+inline void Settle() {
+  for (int i = 0; i < 20; ++i) {
+    QCoreApplication::processEvents();
+    QThread::msleep(5);
+  }
+}
+
+// Starts the main window as the program does (title, form, shown) and
+// waits for its first presented frame.  Returns an error text, or nullptr.
+inline const char* StartMainWindow() {
+  Application->SetTitle(QStringLiteral("Зорвата. v2"));
+  Application->CreateForm(Form1);
+  Application->ShowMainForm();
+  if (!QTest::qWaitForWindowExposed(Form1, 10000)) return "the main window was not shown";
+  if (!WaitUntil([] { return Form1->OpenGLPanel1->FramesPresented() > 0; }))
+    return "the view presented no first frame";
+  Settle();
+  return nullptr;
+}
+
+// Gives the view width x height (the window grows by the controls' width)
+// and puts the window at the top left of the screen, all of it visible.
+// Returns an error text, or nullptr.
+inline const char* SizeView(int width, int height) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return "no screen";
+  const QRect g = screen->geometry();
+  if (g.width() < width + kControlsWidth || g.height() < height)
+    return "the screen is smaller than the window (run through scripts/bench.sh, which gives a "
+           "screen of 2560x1600)";
+  Form1->SetClientWidth(width + kControlsWidth);
+  Form1->SetClientHeight(height);
+  Form1->move(0, 0);
+  TOpenGLPanel* panel = Form1->OpenGLPanel1;
+  if (!WaitUntil([&] {
+        return panel->width() == width && panel->height() == height &&
+               panel->Surface()->isExposed();
+      }))
+    return "the view did not take the size asked for";
+  Settle();
+  if (panel->DeviceWidth() != width || panel->DeviceHeight() != height)
+    return "the view's drawable is scaled (run with a scale factor of 1)";
+  return nullptr;
+}
+
+// One synchronous frame of the view: Repaint(), timed until it returns, by
+// which time the frame is presented.  Negative when no frame was presented.
+inline double TimedRepaint() {
+  TOpenGLPanel* panel = Form1->OpenGLPanel1;
+  const long long before = panel->FramesPresented();
+  const auto t0 = Clock::now();
+  panel->Repaint();
+  const auto t1 = Clock::now();
+  if (panel->FramesPresented() != before + 1) return -1;
+  return Seconds(t1 - t0);
+}
+
+// While alive, the view's paint handler only clears the colour and depth
+// buffers (to the colour the view set up); the program's handler comes back
+// afterwards.
+class ClearOnlyPaint {
+ public:
+  ClearOnlyPaint() : saved_(Form1->OpenGLPanel1->OnPaint) {
+    Form1->OpenGLPanel1->OnPaint = TNotifyEvent(std::function<void(TObject*)>(
+        [](TObject*) { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }));
+  }
+  ~ClearOnlyPaint() { Form1->OpenGLPanel1->OnPaint = saved_; }
+  ClearOnlyPaint(const ClearOnlyPaint&) = delete;
+  ClearOnlyPaint& operator=(const ClearOnlyPaint&) = delete;
+
+ private:
+  TNotifyEvent saved_;
+};
+
+// The console table; it also keeps the runs it reported (not the
+// aggregates of repetitions), for the summary after the table, and counts
+// the benchmarks that stopped with an error.
+class CountingReporter : public benchmark::ConsoleReporter {
+ public:
+  CountingReporter()
+      : benchmark::ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred)
+        ++errors;
+      else if (run.run_type == Run::RT_Iteration)
+        reported.push_back(run);
+    }
+    benchmark::ConsoleReporter::ReportRuns(runs);
+  }
+  // A counter of a reported run; 0 when it has none of that name.
+  static double Counter(const Run& run, const char* name) {
+    const auto it = run.counters.find(name);
+    return it == run.counters.end() ? 0.0 : it->second.value;
+  }
+  int errors = 0;
+  std::vector<Run> reported;
+};
+
+}  // namespace korvex_bench

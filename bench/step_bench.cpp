@@ -1,0 +1,162 @@
+// The cost of one step of the X angle's track bar, made as the user makes
+// it: a key press and release (Right or Left, alternately, so the bar moves
+// every time) sent to TrackBar1 of the real main window, started in this
+// process as the program starts it.  The step runs TrackBar1Change, which
+// repaints the view and writes the angle into Edit1; that runs Edit1Change,
+// which repaints again: two presented frames.
+//
+//   BM_Step/480/519     the view at its start-up size
+//   BM_Step/1920/1080   the view at 1920x1080 (the window 2244x1080; needs
+//                       the large screen that scripts/bench.sh gives)
+//
+// Each iteration times, one after the other (the order alternates):
+//   - the step: QTest::keyClick on TrackBar1, until it returns; it must have
+//     presented two frames, moved the bar by one and put its position into
+//     Edit1, or the benchmark ends with an error;
+//   - two clear frames: two Repaint() of the same panel with the paint
+//     handler replaced by one that only clears the colour and depth buffers.
+// Right after the step (outside step_us) the event loop runs once: what the
+// step left posted (the bar's and the box's own repaint) is timed with the
+// step as step_loop_us.
+// Counters (medians over all iterations of the run):
+//   step_us          the step, until keyClick returns
+//   two_clears_us    the two clear frames
+//   ratio            step_us / two_clears_us
+//   step_loop_us     the step plus the event loop pass after it
+//   step_faults      minor page faults of the process per step (getrusage)
+// The manual time (the table's Time column) is the mean of the steps.
+// Summary lines after the table give the figures with the target (a step
+// within 1.5 times two clear frames).  Exit code 1 when a benchmark
+// stopped with an error.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTest>
+#include <cstdio>
+#include <vector>
+
+#include "forms.h"
+#include "main_window.h"
+#include "main_window_bench.h"
+
+using namespace korvex_bench;
+
+namespace {
+
+void BM_Step(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0));
+  const int h = static_cast<int>(state.range(1));
+  if (const char* error = SizeView(w, h)) {
+    state.SkipWithError(error);
+    return;
+  }
+  TTrackBar* bar = Form1->TrackBar1;
+  TOpenGLPanel* panel = Form1->OpenGLPanel1;
+  // The bar must be able to move both ways.
+  if (bar->Position() <= bar->minimum() || bar->Position() >= bar->maximum()) {
+    state.SkipWithError("the track bar stands at an end");
+    return;
+  }
+
+  std::vector<double> step, clears, step_loop;
+  long long n = 0, step_faults = 0;
+  for (auto _ : state) {
+    double s = 0, c = 0, loop = 0;
+    const bool right = n % 2 == 0;
+    for (int k = 0; k < 2; ++k) {
+      if ((k == 0) == (n % 2 == 0)) {
+        const int position = bar->Position();
+        const long long frames = panel->FramesPresented();
+        const long long faults = MinorFaults();
+        const auto t0 = Clock::now();
+        QTest::keyClick(bar, right ? Qt::Key_Right : Qt::Key_Left);
+        const auto t1 = Clock::now();
+        step_faults += MinorFaults() - faults;
+        QCoreApplication::processEvents();
+        const auto t2 = Clock::now();
+        const int moved = bar->Position();
+        if (panel->FramesPresented() != frames + 2 || moved != position + (right ? 1 : -1) ||
+            Form1->Edit1->Text() != QString::number(moved)) {
+          state.SkipWithError(
+              "the key step did not present two frames, move the bar by one and show the angle");
+          return;
+        }
+        s = Seconds(t1 - t0);
+        loop = Seconds(t2 - t0);
+      } else {
+        const ClearOnlyPaint clear_only;
+        const double a = TimedRepaint();
+        const double b = TimedRepaint();
+        if (a < 0 || b < 0) {
+          state.SkipWithError("Repaint() returned without presenting a frame");
+          return;
+        }
+        c = a + b;
+      }
+    }
+    ++n;
+    state.SetIterationTime(s);
+    step.push_back(s);
+    clears.push_back(c);
+    step_loop.push_back(loop);
+    QCoreApplication::processEvents();
+  }
+  if (step.empty()) return;
+  const double step_us = Median(step) * 1e6;
+  const double clears_us = Median(clears) * 1e6;
+  state.counters["step_us"] = step_us;
+  state.counters["two_clears_us"] = clears_us;
+  state.counters["ratio"] = clears_us > 0 ? step_us / clears_us : 0;
+  state.counters["step_loop_us"] = Median(step_loop) * 1e6;
+  state.counters["step_faults"] =
+      static_cast<double>(step_faults) / static_cast<double>(step.size());
+}
+
+BENCHMARK(BM_Step)
+    ->Args({kStartWidth, kStartHeight})
+    ->Args({1920, 1080})
+    ->MinTime(3.0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void PrintSummary(const CountingReporter& reporter) {
+  using R = CountingReporter;
+  for (const auto& run : reporter.reported) {
+    QString size = QString::fromStdString(run.run_name.args);
+    size.replace(QLatin1Char('/'), QLatin1Char('x'));
+    const double ratio = R::Counter(run, "ratio");
+    std::printf(
+        "summary step %s (median of %lld): step %.0f us, two clear frames %.0f us; ratio %.2f "
+        "(target 1.5: %s); step with the event loop pass after it %.0f us; %.0f page faults "
+        "per step\n",
+        qPrintable(size), static_cast<long long>(run.iterations), R::Counter(run, "step_us"),
+        R::Counter(run, "two_clears_us"), ratio, ratio <= 1.5 ? "met" : "NOT met",
+        R::Counter(run, "step_loop_us"), R::Counter(run, "step_faults"));
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TApplication app;
+  Application->Initialize();
+  if (!QGuiApplication::primaryScreen()) {
+    std::fprintf(stderr, "step_bench: no display\n");
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (const char* error = StartMainWindow()) {
+    std::fprintf(stderr, "step_bench: %s\n", error);
+    return 1;
+  }
+  CountingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  PrintSummary(reporter);
+  Application->FreeForm(Form1);
+  Form1 = nullptr;
+  return reporter.errors == 0 ? 0 : 1;
+}
