@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -177,9 +178,15 @@ void TApplication::Initialize() {
   if (WantsX11Display() && !X11DisplayAnswers())
     throw Exception(QStringLiteral("Cannot open the X display \"%1\"")
                         .arg(QString::fromLocal8Bit(qgetenv("DISPLAY"))));
+  // The OpenGL driver allocates and frees blocks of 64 KiB on every frame;
+  // let the allocator keep them instead of handing them back to the system
+  // and faulting them in again on the next frame.
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   static int argc = 1;
   static char* argv[] = {program_invocation_short_name, nullptr};
   qapp_ = std::make_unique<QApplication>(argc, argv);
+  ReleaseX11Connection();
   QApplication::setQuitOnLastWindowClosed(false);
   // The desktop finds the program's entry by the program's name.
   QGuiApplication::setDesktopFileName(QString::fromLocal8Bit(program_invocation_short_name));

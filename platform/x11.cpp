@@ -30,9 +30,19 @@ bool WantsX11Display() {
   return !(wayland && *wayland);
 }
 
+namespace {
+Display* g_held = nullptr;
+}
+
 bool X11DisplayAnswers() {
+  if (g_held) return true;
   Display* display = XOpenDisplay(nullptr);
   if (!display) return false;
-  XCloseDisplay(display);
+  g_held = display;
   return true;
+}
+
+void ReleaseX11Connection() {
+  if (g_held) XCloseDisplay(g_held);
+  g_held = nullptr;
 }

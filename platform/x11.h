@@ -14,3 +14,8 @@ void SetX11IconName(QWindow* window, const QString& name);
 // asked for and no Wayland display is there), and whether one answers.
 bool WantsX11Display();
 bool X11DisplayAnswers();
+
+// X11DisplayAnswers keeps its connection open until the toolkit has its
+// own, since closing the last connection makes an X server reset and the
+// next one then waits for it; this closes it.
+void ReleaseX11Connection();

@@ -15,15 +15,19 @@ root_shot() {
 }
 
 # settled_shot WINDOW FILE: a screenshot of the window once two taken half a
-# second apart are the same.
+# second apart are the same.  A window the window manager is still putting
+# up cannot be read yet; such a try is simply repeated.
 settled_shot() {
-  local win=$1 out=$2 previous=$WORK/settling.png
-  import -window "$win" "$previous"
-  for _ in $(seq 20); do
+  local win=$1 out=$2 previous=$WORK/settling.png have=false
+  for _ in $(seq 40); do
+    if import -window "$win" "$out" 2>/dev/null; then
+      if $have && same_image "$previous" "$out"; then
+        return 0
+      fi
+      cp "$out" "$previous"
+      have=true
+    fi
     sleep 0.5
-    import -window "$win" "$out"
-    same_image "$previous" "$out" && return 0
-    cp "$out" "$previous"
   done
   fail "the window does not settle"
 }
