@@ -170,11 +170,17 @@ void TOpenGLPanel::SurfaceDestroyed() {
   }
 }
 
+bool TOpenGLPanel::MakeContextCurrent(int* error) {
+  errno = 0;
+  const bool made = context_->makeCurrent(surface_);
+  *error = errno;
+  return made;
+}
+
 bool TOpenGLPanel::MakeCurrent() {
   if (!context_ || !surface_) return false;
-  errno = 0;
-  if (context_->makeCurrent(surface_)) return true;
-  const int error = errno;
+  int error = 0;
+  if (MakeContextCurrent(&error)) return true;
   ReportFailure(MakeCurrentFailedText(error));
   return false;
 }

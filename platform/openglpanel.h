@@ -60,6 +60,9 @@ class TOpenGLPanel : public QFrame, public TControl {
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  // Makes the context current on the panel's surface; false with the
+  // system's error number when the driver refuses.
+  virtual bool MakeContextCurrent(int* error);
 
  private:
   friend class korvex_platform_detail::GLSurfaceWindow;

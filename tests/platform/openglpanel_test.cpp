@@ -176,6 +176,55 @@ TEST_F(OpenGLPanel, ShowsItsHintWhenTheMouseRestsOnIt) {
   QToolTip::hideText();
 }
 
+// A panel whose driver refuses to make the context current while told to.
+struct RefusingPanel : TOpenGLPanel {
+  using TOpenGLPanel::TOpenGLPanel;
+  int refuse = 0;  // the error number to refuse with; 0 lets it through
+  bool MakeContextCurrent(int* error) override {
+    if (refuse == 0) return TOpenGLPanel::MakeContextCurrent(error);
+    *error = refuse;
+    return false;
+  }
+};
+
+TEST(OpenGLPanelRefused, SaysSoAndSkipsThePaintAndTheResizeThatTime) {
+  if (NoGLExpected()) GTEST_SKIP() << "this display has no OpenGL";
+  auto form = MakeForm(400, 300);
+  auto* panel = new RefusingPanel(form.get());
+  panel->SetBounds(0, 0, 400, 300);
+  panel->SetAlign(alClient);
+  EventLog paints, resizes;
+  panel->OnPaint = paints.Handler();
+  panel->OnResize = resizes.Handler();
+  ASSERT_TRUE(ShowAndActivate(form.get()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel->FramesPresented() > 0; }, 5000));
+  QCoreApplication::processEvents();
+
+  panel->refuse = 1282;
+  const int paintsBefore = paints.count;
+  const long long framesBefore = panel->FramesPresented();
+  auto seen = AnswerNextBox(5000);
+  panel->Repaint();
+  EXPECT_TRUE(seen->shown);
+  EXPECT_EQ(seen->text, "wglMakeCurrent:1282");
+  EXPECT_EQ(paints.count, paintsBefore);
+  EXPECT_EQ(panel->FramesPresented(), framesBefore);
+
+  const int resizesBefore = resizes.count;
+  auto seenOnResize = AnswerNextBox(5000);
+  form->resize(420, 300);
+  EXPECT_TRUE(seenOnResize->shown);
+  EXPECT_EQ(seenOnResize->text, "wglMakeCurrent:1282");
+  EXPECT_EQ(resizes.count, resizesBefore);
+
+  // Once the driver lets it, the panel paints again.
+  panel->refuse = 0;
+  QCoreApplication::processEvents();
+  const int paintsNow = paints.count;
+  panel->Repaint();
+  EXPECT_EQ(paints.count, paintsNow + 1);
+}
+
 TEST(OpenGLPanelTexts, FailureMessagesReadAsTheyShould) {
   EXPECT_EQ(TOpenGLPanel::CreateFailedText(), "Open GL Context Create Failed");
   EXPECT_EQ(TOpenGLPanel::MakeCurrentFailedText(0), "wglMakeCurrent:0");
