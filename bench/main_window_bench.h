@@ -20,6 +20,7 @@
 #include <functional>
 #include <vector>
 
+#include "event_loop.h"
 #include "forms.h"
 #include "main_window.h"
 
@@ -73,26 +74,6 @@ inline long long MinorFaults() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   return u.ru_minflt;
-}
-
-// Runs the event loop until ready() holds; false after timeout_ms.
-inline bool WaitUntil(const std::function<bool()>& ready, int timeout_ms = 15000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!ready()) {
-    if (timer.elapsed() > timeout_ms) return false;
-    QCoreApplication::processEvents();
-    QThread::msleep(1);
-  }
-  return true;
-}
-
-// A few quiet passes of the event loop.
-inline void Settle() {
-  for (int i = 0; i < 20; ++i) {
-    QCoreApplication::processEvents();
-    QThread::msleep(5);
-  }
 }
 
 // Starts the main window as the program does (title, form, shown) and
@@ -186,5 +167,31 @@ class CountingReporter : public benchmark::ConsoleReporter {
   int errors = 0;
   std::vector<Run> reported;
 };
+
+// The whole of such a benchmark program: the application object, the main
+// window started as the program starts it, the benchmarks, then summary()
+// over what they reported.  Returns the exit code.
+inline int RunMainWindowBenchmarks(int argc, char** argv, const char* name,
+                                   void (*summary)(const CountingReporter&)) {
+  TApplication app;
+  Application->Initialize();
+  if (!QGuiApplication::primaryScreen()) {
+    std::fprintf(stderr, "%s: no display\n", name);
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (const char* error = StartMainWindow()) {
+    std::fprintf(stderr, "%s: %s\n", name, error);
+    return 1;
+  }
+  CountingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  summary(reporter);
+  Application->FreeForm(Form1);
+  Form1 = nullptr;
+  return reporter.errors == 0 ? 0 : 1;
+}
 
 }  // namespace korvex_bench

@@ -63,6 +63,7 @@
 
 #include "forms.h"
 #include "openglpanel.h"
+#include "event_loop.h"
 
 namespace {
 
@@ -79,42 +80,6 @@ std::map<std::pair<int, int>, FrameSum> g_panel;
 void ClearFrame() {
   glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-// The same surface format as the panel's: RGBA8, depth 24, double-buffered,
-// compatibility profile, no wait for the vertical retrace.
-QSurfaceFormat PanelLikeFormat() {
-  QSurfaceFormat f;
-  f.setRenderableType(QSurfaceFormat::OpenGL);
-  f.setProfile(QSurfaceFormat::CompatibilityProfile);
-  f.setRedBufferSize(8);
-  f.setGreenBufferSize(8);
-  f.setBlueBufferSize(8);
-  f.setAlphaBufferSize(8);
-  f.setDepthBufferSize(24);
-  f.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-  f.setSwapInterval(0);
-  return f;
-}
-
-// Runs the event loop until ready() holds; false after timeout_ms.
-bool WaitUntil(const std::function<bool()>& ready, int timeout_ms = 15000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!ready()) {
-    if (timer.elapsed() > timeout_ms) return false;
-    QCoreApplication::processEvents();
-    QThread::msleep(1);
-  }
-  return true;
-}
-
-// Settles the window after set-up: a few quiet passes of the event loop.
-void Settle() {
-  for (int i = 0; i < 20; ++i) {
-    QCoreApplication::processEvents();
-    QThread::msleep(5);
-  }
 }
 
 bool FitsOnScreen(benchmark::State& state, int w, int h) {
@@ -151,11 +116,11 @@ void BM_Panel(benchmark::State& state) {
   }));
   form->show();
 
-  if (!WaitUntil([&] { return panel->HasContext() && panel->FramesPresented() > 0; })) {
+  if (!korvex_bench::WaitUntil([&] { return panel->HasContext() && panel->FramesPresented() > 0; })) {
     state.SkipWithError("the panel presented no first frame");
     return;
   }
-  Settle();
+  korvex_bench::Settle();
   if (panel->width() != w || panel->height() != h) {
     state.SkipWithError("the panel does not have the size asked for");
     return;
@@ -210,16 +175,16 @@ void BM_QOpenGLWidget(benchmark::State& state) {
   top->resize(w, h);
   top->move(0, 0);
   auto* gl = new ClearWidget(top.get());
-  gl->setFormat(PanelLikeFormat());
+  gl->setFormat(TOpenGLPanel::SurfaceFormat());
   gl->setGeometry(0, 0, w, h);
   QObject::connect(gl, &QOpenGLWidget::frameSwapped, gl, [&swaps] { ++swaps; });
   top->show();
 
-  if (!WaitUntil([&] { return gl->isValid() && gl->paints > 0 && swaps > 0; })) {
+  if (!korvex_bench::WaitUntil([&] { return gl->isValid() && gl->paints > 0 && swaps > 0; })) {
     state.SkipWithError("the QOpenGLWidget presented no first frame");
     return;
   }
-  Settle();
+  korvex_bench::Settle();
   if (gl->width() != w || gl->height() != h) {
     state.SkipWithError("the QOpenGLWidget does not have the size asked for");
     return;
@@ -321,7 +286,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   // The format the top-level window of the QOpenGLWidget composes with:
   // the same as the panel's, so neither waits for the vertical retrace.
-  QSurfaceFormat::setDefaultFormat(PanelLikeFormat());
+  QSurfaceFormat::setDefaultFormat(TOpenGLPanel::SurfaceFormat());
 
   TApplication app;
   Application->Initialize();

@@ -139,24 +139,4 @@ void PrintSummary(const CountingReporter& reporter) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  TApplication app;
-  Application->Initialize();
-  if (!QGuiApplication::primaryScreen()) {
-    std::fprintf(stderr, "step_bench: no display\n");
-    return 1;
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  if (const char* error = StartMainWindow()) {
-    std::fprintf(stderr, "step_bench: %s\n", error);
-    return 1;
-  }
-  CountingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  PrintSummary(reporter);
-  Application->FreeForm(Form1);
-  Form1 = nullptr;
-  return reporter.errors == 0 ? 0 : 1;
-}
+int main(int argc, char** argv) { return korvex_bench::RunMainWindowBenchmarks(argc, argv, "step_bench", PrintSummary); }

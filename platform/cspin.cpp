@@ -32,10 +32,8 @@ TCSpinEdit::TCSpinEdit(TControl* parent) : TEdit(parent) {
   setPalette(pal);
 }
 
-std::optional<int> TCSpinEdit::ParseWhole(const QString& text) { return TextToWhole(text); }
-
 int TCSpinEdit::Value() {
-  if (const auto v = ParseWhole(text())) return *v;
+  if (const auto v = TextToWhole(text())) return *v;
   SetText(QString::number(min_));
   return min_;
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QToolButton>
-#include <optional>
 
 #include "stdctrls.h"
 
@@ -32,9 +31,6 @@ class TCSpinEdit : public TEdit {
 
   QToolButton* UpButton() const { return up_; }
   QToolButton* DownButton() const { return down_; }
-
-  // The whole number a text stands for, if it is one.
-  static std::optional<int> ParseWhole(const QString& text);
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;

@@ -229,9 +229,7 @@ void TApplication::Run() {
 }
 
 void TApplication::ShowMainForm() {
-  if (!main_form_) return;
-  main_form_->SetIconName(title_);
-  main_form_->show();
+  if (main_form_) main_form_->show();
 }
 
 void TApplication::Terminate() {

@@ -98,7 +98,7 @@ class TApplication : public TObject {
 
   // Shows the main form and runs the event loop until it is closed.
   void Run();
-  // The first half of Run: shows the main form, named for the task bar.
+  // The first half of Run: shows the main form.
   void ShowMainForm();
   // Ends the event loop.
   void Terminate();

@@ -20,25 +20,7 @@ class GLSurfaceWindow : public QWindow {
  public:
   GLSurfaceWindow(TOpenGLPanel* panel, bool opengl) : panel_(panel) {
     setSurfaceType(opengl ? QSurface::OpenGLSurface : QSurface::RasterSurface);
-    setFormat(TOpenGLPanelFormat());
-  }
-
-  static QSurfaceFormat TOpenGLPanelFormat() {
-    QSurfaceFormat f;
-    f.setRenderableType(QSurfaceFormat::OpenGL);
-    f.setProfile(QSurfaceFormat::CompatibilityProfile);
-    f.setRedBufferSize(8);
-    f.setGreenBufferSize(8);
-    f.setBlueBufferSize(8);
-    // RGBA drawing needs no alpha in the window itself: with one, a
-    // compositing desktop would show the view as see-through as the alpha
-    // the frame leaves behind.
-    f.setAlphaBufferSize(0);
-    f.setDepthBufferSize(24);
-    f.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-    // Every repaint is presented as soon as it is drawn.
-    f.setSwapInterval(0);
-    return f;
+    setFormat(TOpenGLPanel::SurfaceFormat());
   }
 
  protected:
@@ -79,12 +61,30 @@ class GLSurfaceWindow : public QWindow {
 
 using korvex_platform_detail::GLSurfaceWindow;
 
+QSurfaceFormat TOpenGLPanel::SurfaceFormat() {
+  QSurfaceFormat f;
+  f.setRenderableType(QSurfaceFormat::OpenGL);
+  f.setProfile(QSurfaceFormat::CompatibilityProfile);
+  f.setRedBufferSize(8);
+  f.setGreenBufferSize(8);
+  f.setBlueBufferSize(8);
+  // RGBA drawing needs no alpha in the window itself: with one, a
+  // compositing desktop would show the view as see-through as the alpha
+  // the frame leaves behind.
+  f.setAlphaBufferSize(0);
+  f.setDepthBufferSize(24);
+  f.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+  // Every repaint is presented as soon as it is drawn.
+  f.setSwapInterval(0);
+  return f;
+}
+
 namespace {
 // Whether this display can give an OpenGL context at all; asked once.
 bool OpenGLAvailable() {
   static const bool available = [] {
     QOpenGLContext probe;
-    probe.setFormat(GLSurfaceWindow::TOpenGLPanelFormat());
+    probe.setFormat(TOpenGLPanel::SurfaceFormat());
     return probe.create();
   }();
   return available;
@@ -151,7 +151,7 @@ void TOpenGLPanel::SurfaceCreated() {
     return;
   }
   auto ctx = std::make_unique<QOpenGLContext>();
-  ctx->setFormat(GLSurfaceWindow::TOpenGLPanelFormat());
+  ctx->setFormat(TOpenGLPanel::SurfaceFormat());
   if (!ctx->create()) {
     create_failed_ = true;
     ReportFailure(CreateFailedText());

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QSurfaceFormat>
 #include <QWindow>
 #include <memory>
 
@@ -52,6 +53,11 @@ class TOpenGLPanel : public QFrame, public TControl {
   // Called for every paint, with the context current; the back buffer is
   // presented after it.
   TNotifyEvent OnPaint;
+
+  // The surface format of the panel's window and context: RGB with no
+  // alpha in the window, depth buffer, double-buffered, compatibility
+  // profile, no wait for the vertical retrace.
+  static QSurfaceFormat SurfaceFormat();
 
   // The text of the message boxes.
   static QString MakeCurrentFailedText(int error);

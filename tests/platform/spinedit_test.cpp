@@ -9,6 +9,7 @@
 
 #include "cspin.h"
 #include "gui_support.h"
+#include "sysutils.h"
 
 namespace {
 
@@ -184,11 +185,11 @@ TEST_F(SpinEdit, LargeAndOddPastedInputNeitherCrashesNorHangs) {
     // Whatever the box kept of the paste, reading it leaves a whole
     // number in the box, the one the read gave.
     const int v = spin->Value();
-    const auto whole = TCSpinEdit::ParseWhole(spin->Text());
+    const auto whole = TextToWhole(spin->Text());
     ASSERT_TRUE(whole.has_value());
     EXPECT_EQ(*whole, v);
     QTest::keyClick(spin, Qt::Key_Up);
-    EXPECT_TRUE(TCSpinEdit::ParseWhole(spin->Text()).has_value());
+    EXPECT_TRUE(TextToWhole(spin->Text()).has_value());
   }
 }
 
