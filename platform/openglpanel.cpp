@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <cerrno>
+#include <utility>
 
 #include "forms.h"
 
@@ -80,14 +81,37 @@ QSurfaceFormat TOpenGLPanel::SurfaceFormat() {
 }
 
 namespace {
-// Whether this display can give an OpenGL context at all; asked once.
+// Whether this display can give an OpenGL context at all, asked once by
+// making one.  That context is kept for the first panel that needs one, so
+// that start-up makes one context, not two; until then it belongs to the
+// application object and goes with it.
+QOpenGLContext* g_spare_context = nullptr;
+
 bool OpenGLAvailable() {
   static const bool available = [] {
-    QOpenGLContext probe;
-    probe.setFormat(TOpenGLPanel::SurfaceFormat());
-    return probe.create();
+    auto probe = std::make_unique<QOpenGLContext>();
+    probe->setFormat(TOpenGLPanel::SurfaceFormat());
+    if (!probe->create()) return false;
+    probe->setParent(QCoreApplication::instance());
+    QObject::connect(probe.get(), &QObject::destroyed, [] { g_spare_context = nullptr; });
+    g_spare_context = probe.release();
+    return true;
   }();
   return available;
+}
+
+// The kept context if it is still there, else a new one; null when the
+// display gives none.
+std::unique_ptr<QOpenGLContext> NewContext() {
+  if (QOpenGLContext* spare = std::exchange(g_spare_context, nullptr)) {
+    spare->disconnect();
+    spare->setParent(nullptr);
+    return std::unique_ptr<QOpenGLContext>(spare);
+  }
+  auto ctx = std::make_unique<QOpenGLContext>();
+  ctx->setFormat(TOpenGLPanel::SurfaceFormat());
+  if (!ctx->create()) return nullptr;
+  return ctx;
 }
 }  // namespace
 
@@ -150,9 +174,8 @@ void TOpenGLPanel::SurfaceCreated() {
     ReportFailure(CreateFailedText());
     return;
   }
-  auto ctx = std::make_unique<QOpenGLContext>();
-  ctx->setFormat(TOpenGLPanel::SurfaceFormat());
-  if (!ctx->create()) {
+  auto ctx = NewContext();
+  if (!ctx) {
     create_failed_ = true;
     ReportFailure(CreateFailedText());
     return;

@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QOpenGLContext>
 #include <QScreen>
@@ -113,6 +114,34 @@ TEST_F(OpenGLPanel, InitComesOnceWithTheContextCurrentBeforeAnyPaint) {
   EXPECT_GE(f.depthBufferSize(), 16);
   EXPECT_GE(f.redBufferSize(), 8);
   EXPECT_NE(f.profile(), QSurfaceFormat::CoreProfile);
+}
+
+// The context made at start-up to learn whether there is OpenGL goes to one
+// panel only; every other panel makes its own.
+TEST_F(OpenGLPanel, EachPanelHasAContextOfItsOwn) {
+  auto* second = new TOpenGLPanel(form.get());
+  second->SetBounds(300, 0, 100, 300);
+  second->SetAlign(alRight);
+  int second_paints = 0;
+  second->OnPaint = TNotifyEvent(std::function<void(TObject*)>([&](TObject*) {
+    ++second_paints;
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }));
+  ASSERT_TRUE(ShowPanel());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return second->FramesPresented() > 0; }, 5000));
+  ASSERT_TRUE(panel->HasContext());
+  ASSERT_TRUE(second->HasContext());
+  EXPECT_NE(panel->Context(), second->Context());
+  EXPECT_NE(panel->Context()->parent(), QCoreApplication::instance());
+  EXPECT_NE(second->Context()->parent(), QCoreApplication::instance());
+  for (TOpenGLPanel* p : {panel, second}) {
+    const long long before = p->FramesPresented();
+    p->Repaint();
+    EXPECT_EQ(p->FramesPresented() - before, 1);
+  }
+  EXPECT_GE(second_paints, 2);
+  EXPECT_EQ(gl_error, static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(OpenGLPanel, RepaintPaintsAndPresentsBeforeItReturns) {
