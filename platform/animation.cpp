@@ -50,16 +50,12 @@ class TAnimationEffect::TLink : public QObject {
       if (!e->spontaneous()) {
         // The native window exists by now; it may be a new one.
         if (show) WatchWindow();
-      } else if (show) {
-        effect_->WindowShown();
       } else {
-        effect_->WindowHidden();
+        effect_->WindowOnScreen(show);
       }
     } else if (watched == window_.data()) {
-      if (!show)
-        effect_->WindowHidden();
-      else if (!form_->isMinimized())  // shown minimised: not on the screen
-        effect_->WindowShown();
+      // Shown minimised is not on the screen.
+      if (!show || !form_->isMinimized()) effect_->WindowOnScreen(show);
     }
     return false;
   }
@@ -159,32 +155,19 @@ bool TAnimationEffect::PlayFor(const QRect& screen_rect, bool forward, WId windo
 // The handlers run only while the form is whole: a form being destroyed
 // is a plain QWidget by now.  A failure of the playing itself is reported
 // as one escaping a handler is.
-void TAnimationEffect::WindowShown() {
-  if (!link_ || link_->OnScreen()) return;
-  link_->SetOnScreen(true);
+void TAnimationEffect::WindowOnScreen(bool shown) {
+  if (!link_ || link_->OnScreen() == shown) return;
+  link_->SetOnScreen(shown);
   QWidget* form = link_->Form();
   bool played = false;
   try {
-    played = AnimateOnShow && PlayFor(ScreenRect(form), true, form->internalWinId());
+    played = (shown ? AnimateOnShow : AnimateOnHide) &&
+             PlayFor(ScreenRect(form), shown, form->internalWinId());
   } catch (...) {
     TModalScope modal;
     if (Application) Application->HandleException(this);
     return;
   }
-  if (played && dynamic_cast<TForm*>(form)) DispatchEvent(OnShowEffect, this);
-}
-
-void TAnimationEffect::WindowHidden() {
-  if (!link_ || !link_->OnScreen()) return;
-  link_->SetOnScreen(false);
-  QWidget* form = link_->Form();
-  bool played = false;
-  try {
-    played = AnimateOnHide && PlayFor(ScreenRect(form), false, form->internalWinId());
-  } catch (...) {
-    TModalScope modal;
-    if (Application) Application->HandleException(this);
-    return;
-  }
-  if (played && dynamic_cast<TForm*>(form)) DispatchEvent(OnCloseEffect, this);
+  if (played && dynamic_cast<TForm*>(form))
+    DispatchEvent(shown ? OnShowEffect : OnCloseEffect, this);
 }

@@ -85,8 +85,9 @@ class TAnimationEffect : public TObject {
   friend class TLink;
 
   bool PlayFor(const QRect& screen_rect, bool forward, WId window);
-  void WindowShown();
-  void WindowHidden();
+  // The form's window has come onto the screen (shown) or left it: plays
+  // the matching effect once per change.
+  void WindowOnScreen(bool shown);
 
   TForm* owner_;
   TLink* link_ = nullptr;
