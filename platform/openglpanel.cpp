@@ -5,12 +5,12 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QPointer>
 #include <QPlatformSurfaceEvent>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QToolTip>
 #include <cerrno>
-#include <utility>
 
 #include "forms.h"
 
@@ -81,37 +81,39 @@ QSurfaceFormat TOpenGLPanel::SurfaceFormat() {
 }
 
 namespace {
+// A context in the panel's format; null when the display gives none.
+std::unique_ptr<QOpenGLContext> MakeContext() {
+  auto ctx = std::make_unique<QOpenGLContext>();
+  ctx->setFormat(TOpenGLPanel::SurfaceFormat());
+  if (!ctx->create()) return nullptr;
+  return ctx;
+}
+
 // Whether this display can give an OpenGL context at all, asked once by
 // making one.  That context is kept for the first panel that needs one, so
 // that start-up makes one context, not two; until then it belongs to the
 // application object and goes with it.
-QOpenGLContext* g_spare_context = nullptr;
+QPointer<QOpenGLContext> g_spare_context;
 
 bool OpenGLAvailable() {
   static const bool available = [] {
-    auto probe = std::make_unique<QOpenGLContext>();
-    probe->setFormat(TOpenGLPanel::SurfaceFormat());
-    if (!probe->create()) return false;
+    std::unique_ptr<QOpenGLContext> probe = MakeContext();
+    if (!probe) return false;
     probe->setParent(QCoreApplication::instance());
-    QObject::connect(probe.get(), &QObject::destroyed, [] { g_spare_context = nullptr; });
     g_spare_context = probe.release();
     return true;
   }();
   return available;
 }
 
-// The kept context if it is still there, else a new one; null when the
-// display gives none.
+// The kept context if it is still there, else a new one.
 std::unique_ptr<QOpenGLContext> NewContext() {
-  if (QOpenGLContext* spare = std::exchange(g_spare_context, nullptr)) {
-    spare->disconnect();
+  if (QOpenGLContext* spare = g_spare_context.data()) {
+    g_spare_context.clear();
     spare->setParent(nullptr);
     return std::unique_ptr<QOpenGLContext>(spare);
   }
-  auto ctx = std::make_unique<QOpenGLContext>();
-  ctx->setFormat(TOpenGLPanel::SurfaceFormat());
-  if (!ctx->create()) return nullptr;
-  return ctx;
+  return MakeContext();
 }
 }  // namespace
 
