@@ -176,21 +176,8 @@ TEST_F(SceneFrame, LeavesTheViewStateAndTheModelviewAsFound) {
     InitView(300, 300);
     glPushMatrix();
     glTranslated(0.1, 0.2, 0.3);
-    GLint depth_before = 0;
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth_before);
-    const Mat4 before = Mat4::FromGL(GL_MODELVIEW_MATRIX);
     const ViewState state_before = viewState;
-
-    PaintScene(grid);
-
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    GLint depth = 0, mode = 0;
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    EXPECT_EQ(depth, depth_before);
-    EXPECT_EQ(mode, GL_MODELVIEW);
-    const Mat4 after = Mat4::FromGL(GL_MODELVIEW_MATRIX);
-    for (int k = 0; k < 16; ++k) EXPECT_EQ(after.m[k], before.m[k]) << k;
+    ExpectModelviewKept([grid] { PaintScene(grid); });
     const float ViewState::*fields[] = {&ViewState::rotX,      &ViewState::rotY,
                                         &ViewState::xn,        &ViewState::yn,
                                         &ViewState::zn,        &ViewState::alphaOrigin,

@@ -276,20 +276,7 @@ TEST_F(SceneRoutines, LeaveMatricesAndLineWidthAsFoundAndTheirLastColourCurrent)
     glPushMatrix();
     glTranslated(0.25, -0.5, 1.0);
     glColor4f(0.3f, 0.6f, 0.9f, 0.5f);
-    GLint depth_before = 0;
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth_before);
-    const Mat4 before = Mat4::FromGL(GL_MODELVIEW_MATRIX);
-
-    c.draw();
-
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    GLint depth = 0, mode = 0;
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    EXPECT_EQ(depth, depth_before);
-    EXPECT_EQ(mode, GL_MODELVIEW);
-    const Mat4 after = Mat4::FromGL(GL_MODELVIEW_MATRIX);
-    for (int k = 0; k < 16; ++k) EXPECT_EQ(after.m[k], before.m[k]) << k;
+    ExpectModelviewKept(c.draw);
     GLfloat width = 0;
     glGetFloatv(GL_LINE_WIDTH, &width);
     EXPECT_EQ(width, 1.0f);

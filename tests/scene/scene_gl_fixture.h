@@ -16,6 +16,11 @@ inline constexpr int kViewSize = 300;
 // over the whole drawable, and returns them as a View.
 View LoadView(const Mat4& projection, const Mat4& modelview);
 
+// Runs draw and expects it to leave no OpenGL error, the modelview matrix
+// selected, and the modelview stack as deep, and its top as it was, as it
+// found them.
+void ExpectModelviewKept(const std::function<void()>& draw);
+
 // The alphas SceneGL::DistinctAlphas gives.
 inline constexpr float kAlphaOrigin = 0.11f;
 inline constexpr float kAlphaAxes = 0.22f;
