@@ -64,6 +64,7 @@
 #include "forms.h"
 #include "openglpanel.h"
 #include "event_loop.h"
+#include "reporter.h"
 
 namespace {
 
@@ -233,53 +234,32 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Panel)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QOpenGLWidget)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The usual console table, then a summary: the mean per-frame time of both
-// ways at each size over every reported run, and their ratio.  It also
-// counts the benchmarks that stopped with an error.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  SummaryReporter()
-      : benchmark::ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred) {
-        ++errors_;
-        continue;
-      }
-      if (run.run_type != Run::RT_Iteration) continue;
-      const std::string& size = run.run_name.args;
-      if (std::find(sizes_.begin(), sizes_.end(), size) == sizes_.end()) sizes_.push_back(size);
-      FrameSum& sum = sums_[size][run.run_name.function_name];
-      sum.seconds += run.real_accumulated_time;
-      sum.frames += static_cast<double>(run.iterations);
-    }
-    benchmark::ConsoleReporter::ReportRuns(runs);
+// The summary after the table: the mean per-frame time of both ways at
+// each size over every reported run, and their ratio.
+void PrintSummary(const korvex_bench::CountingReporter& reporter) {
+  std::vector<std::string> sizes;  // in the order they were first reported
+  std::map<std::string, std::map<std::string, FrameSum>> sums;
+  for (const auto& run : reporter.reported) {
+    const std::string& size = run.run_name.args;
+    if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
+    FrameSum& sum = sums[size][run.run_name.function_name];
+    sum.seconds += run.real_accumulated_time;
+    sum.frames += static_cast<double>(run.iterations);
   }
-
-  void PrintSummary() const {
-    for (const std::string& size : sizes_) {
-      const auto& by_name = sums_.at(size);
-      const auto panel = by_name.find("BM_Panel");
-      const auto widget = by_name.find("BM_QOpenGLWidget");
-      if (panel == by_name.end() || widget == by_name.end()) continue;
-      const double a = panel->second.seconds / panel->second.frames;
-      const double b = widget->second.seconds / widget->second.frames;
-      QString shown = QString::fromStdString(size);
-      shown.replace(QLatin1Char('/'), QLatin1Char('x'));
-      std::printf("summary %s: TOpenGLPanel %.0f us, QOpenGLWidget %.0f us per frame; ratio %.2f\n",
-                  qPrintable(shown), a * 1e6, b * 1e6, b / a);
-    }
-    std::fflush(stdout);
+  for (const std::string& size : sizes) {
+    const auto& by_name = sums.at(size);
+    const auto panel = by_name.find("BM_Panel");
+    const auto widget = by_name.find("BM_QOpenGLWidget");
+    if (panel == by_name.end() || widget == by_name.end()) continue;
+    const double a = panel->second.seconds / panel->second.frames;
+    const double b = widget->second.seconds / widget->second.frames;
+    QString shown = QString::fromStdString(size);
+    shown.replace(QLatin1Char('/'), QLatin1Char('x'));
+    std::printf("summary %s: TOpenGLPanel %.0f us, QOpenGLWidget %.0f us per frame; ratio %.2f\n",
+                qPrintable(shown), a * 1e6, b * 1e6, b / a);
   }
-
-  int errors() const { return errors_; }
-
- private:
-  std::vector<std::string> sizes_;  // in the order they were first reported
-  std::map<std::string, std::map<std::string, FrameSum>> sums_;
-  int errors_ = 0;
-};
+  std::fflush(stdout);
+}
 
 }  // namespace
 
@@ -297,10 +277,10 @@ int main(int argc, char** argv) {
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  SummaryReporter reporter;
+  korvex_bench::CountingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  reporter.PrintSummary();
+  PrintSummary(reporter);
   // A benchmark that stopped with an error is a failure of the program.
-  return reporter.errors() == 0 ? 0 : 1;
+  return reporter.errors == 0 ? 0 : 1;
 }

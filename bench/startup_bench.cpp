@@ -54,6 +54,8 @@
 #include <thread>
 #include <vector>
 
+#include "reporter.h"
+
 // After the rest: Xlib's macros (None, Status, ...) must not reach them.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -340,17 +342,6 @@ int Runs() {
   return 15;
 }
 
-class CountingReporter : public benchmark::ConsoleReporter {
- public:
-  using benchmark::ConsoleReporter::ConsoleReporter;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.error_occurred) ++errors;
-    benchmark::ConsoleReporter::ReportRuns(runs);
-  }
-  int errors = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -380,8 +371,7 @@ int main(int argc, char** argv) {
       ->Iterations(Runs())
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
-  CountingReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                   : benchmark::ConsoleReporter::OO_Tabular);
+  korvex_bench::CountingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
