@@ -107,19 +107,21 @@ import -window "$win" "$screenshot"
 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers alt+F4 >/dev/null 2>&1 || true
 
-how=closed
-for ((i = 0; i < 100; i++)); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then
-  how="killed (SIGTERM) after the close request was ignored for 10 s"
-  kill -TERM "$app_pid" 2>/dev/null || true
-  for ((i = 0; i < 50; i++)); do
-    kill -0 "$app_pid" 2>/dev/null || break
+# Whether the program has ended within $1 tenths of a second.
+ended_within() {
+  local i
+  for ((i = 0; i < $1; i++)); do
+    kill -0 "$app_pid" 2>/dev/null || return 0
     sleep 0.1
   done
-  if kill -0 "$app_pid" 2>/dev/null; then
+  ! kill -0 "$app_pid" 2>/dev/null
+}
+
+how=closed
+if ! ended_within 100; then
+  how="killed (SIGTERM) after the close request was ignored for 10 s"
+  kill -TERM "$app_pid" 2>/dev/null || true
+  if ! ended_within 50; then
     how="killed (SIGKILL)"
     kill -KILL "$app_pid" 2>/dev/null || true
   fi
