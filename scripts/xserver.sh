@@ -15,7 +15,7 @@ start_private_x() {
   : >"$numfile"
   # -displayfd: the server takes the first free display number and writes
   # it to fd 3 once it accepts connections.
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp \
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
     3>"$numfile" </dev/null >"$KORVEX_XVFB_DIR/xvfb.log" 2>&1 &
   KORVEX_XVFB_PID=$!
   local i

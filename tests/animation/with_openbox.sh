@@ -15,7 +15,7 @@ cleanup() {
 trap cleanup EXIT
 
 exec 5>"$WORK/displayfd"
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
 XVFB_PID=$!
 for _ in $(seq 100); do
   [ -s "$WORK/displayfd" ] && break
