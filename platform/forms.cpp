@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "display.h"
 #include "stdctrls.h"
 #include "x11.h"
 
@@ -133,6 +135,21 @@ void OnEndingSignal(int) {
   const ssize_t written = write(g_signal_pipe[0], &byte, 1);
   (void)written;
 }
+
+// Puts away a box as soon as its loop runs; watches every object once the
+// program is ending, so that no box shown after that keeps it waiting.
+class DialogDismisser : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
+        QMetaObject::invokeMethod(dialog, [dialog] { dialog->reject(); }, Qt::QueuedConnection);
+    return false;
+  }
+};
 }  // namespace
 
 TApplication::TApplication() { Application = this; }
@@ -157,10 +174,7 @@ void TApplication::InstallEndingHandlers() {
     char byte = 0;
     const ssize_t got = read(g_signal_pipe[1], &byte, 1);
     (void)got;
-    if (main_form_)
-      main_form_->close();
-    else
-      Terminate();
+    EndSession();
   });
   struct sigaction action {};
   action.sa_handler = OnEndingSignal;
@@ -169,15 +183,31 @@ void TApplication::InstallEndingHandlers() {
   for (int sig : {SIGTERM, SIGHUP, SIGINT}) sigaction(sig, &action, nullptr);
 }
 
+void TApplication::EndSession() {
+  if (!ending_) {
+    ending_ = true;
+    qapp_->installEventFilter(new DialogDismisser(qapp_.get()));
+  }
+  // The boxes that are up go first: each one's loop returns to the code
+  // that showed it once this handler is done.
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) dialog->reject();
+  // A box during ShowMainForm runs before the main loop: the loop is then
+  // not entered.
+  if (main_form_ && looping_)
+    main_form_->close();
+  else
+    Terminate();
+}
+
 void TApplication::Initialize() {
   if (qapp_ || QApplication::instance()) return;
   // The command line is not handed to the toolkit: nothing on it changes
   // what the program does.
   // With no display the toolkit would end the process on the spot; say
   // why instead, as any other failure to start.
-  if (WantsX11Display() && !X11DisplayAnswers())
-    throw Exception(QStringLiteral("Cannot open the X display \"%1\"")
-                        .arg(QString::fromLocal8Bit(qgetenv("DISPLAY"))));
+  const QString missing = ChooseWindowSystem();
+  if (!missing.isEmpty()) throw Exception(missing);
   // The OpenGL driver allocates and frees blocks of 64 KiB on every frame;
   // let the allocator keep them instead of handing them back to the system
   // and faulting them in again on the next frame.
@@ -225,7 +255,10 @@ void TApplication::Run() {
   if (!main_form_ || !QApplication::instance()) return;
   InstallEndingHandlers();
   ShowMainForm();
-  if (!terminated_) QApplication::exec();
+  if (terminated_) return;
+  looping_ = true;
+  QApplication::exec();
+  looping_ = false;
 }
 
 void TApplication::ShowMainForm() {

@@ -115,10 +115,14 @@ class TApplication : public TObject {
   bool Initialized() const { return qapp_ != nullptr; }
 
  private:
-  // While the loop runs: a request to end the session (SIGTERM, SIGHUP,
-  // SIGINT) closes the main form as its close button would, and any way
-  // the process ends, even from inside the toolkit, gives exit code 0.
+  // From Run on: a request to end the session (SIGTERM, SIGHUP, SIGINT)
+  // ends the program through EndSession, and any way the process ends,
+  // even from inside the toolkit, gives exit code 0.
   void InstallEndingHandlers();
+  // Puts away every box that is up or comes up later, then closes the
+  // main form as its close button would, or, before the main loop has
+  // begun, keeps it from beginning.
+  void EndSession();
 
   void AdoptForm(TForm* form, std::size_t size);
 
@@ -127,6 +131,8 @@ class TApplication : public TObject {
   std::vector<TForm*> forms_;
   TForm* main_form_ = nullptr;
   bool terminated_ = false;
+  bool looping_ = false;
+  bool ending_ = false;
 };
 
 extern TApplication* Application;

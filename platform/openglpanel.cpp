@@ -10,6 +10,8 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <QToolTip>
+#include <GL/gl.h>
+
 #include <cerrno>
 
 #include "forms.h"
@@ -214,24 +216,94 @@ void TOpenGLPanel::resizeEvent(QResizeEvent* e) {
   QFrame::resizeEvent(e);
   container_->setGeometry(rect());
   if (context_ && surface_->handle() && MakeCurrent()) DispatchEvent(OnResize, this);
+  // The new size is drawn even where no exposure of the surface follows.
+  ScheduleFrame();
 }
 
-void TOpenGLPanel::showEvent(QShowEvent* e) { QFrame::showEvent(e); }
+void TOpenGLPanel::showEvent(QShowEvent* e) {
+  QFrame::showEvent(e);
+  WatchTopLevel();
+}
 
-void TOpenGLPanel::SurfaceResized() {}
+void TOpenGLPanel::WatchTopLevel() {
+  QWindow* top = window() ? window()->windowHandle() : nullptr;
+  if (top == top_level_) return;
+  if (top_level_) top_level_->removeEventFilter(this);
+  top_level_ = top;
+  if (top_level_) top_level_->installEventFilter(this);
+}
+
+bool TOpenGLPanel::eventFilter(QObject* watched, QEvent* e) {
+  // The top-level window came onto the screen, or was exposed again.
+  if (watched == top_level_ && e->type() == QEvent::Expose && top_level_->isExposed())
+    ScheduleFrame();
+  return QFrame::eventFilter(watched, e);
+}
+
+bool TOpenGLPanel::OnScreen() const {
+  if (!context_ || !surface_ || !surface_->handle() || !surface_->isVisible()) return false;
+  if (surface_->isExposed()) return true;
+  // A surface inside another window is not always told that it is exposed:
+  // on Wayland it is a subsurface, which the toolkit exposes only on a
+  // later configure of the top level, and some compositors send just one.
+  // It is on the screen whenever its top-level window is.
+  return top_level_ && top_level_->isExposed();
+}
+
+void TOpenGLPanel::ScheduleFrame() {
+  if (frame_scheduled_) return;
+  frame_scheduled_ = true;
+  frames_when_scheduled_ = frames_;
+  QTimer::singleShot(0, this, [this] {
+    frame_scheduled_ = false;
+    // A frame presented meanwhile (the surface's own exposure, a handler's
+    // repaint) already shows the present state.
+    if (frames_ == frames_when_scheduled_ && OnScreen()) PaintNow();
+  });
+}
 
 void TOpenGLPanel::SurfaceExposed() {
   if (surface_->isExposed()) PaintNow();
 }
 
 void TOpenGLPanel::Repaint() {
-  if (!context_ || !surface_ || !surface_->isExposed()) return;
+  if (!OnScreen()) return;
   PaintNow();
+}
+
+namespace {
+// Sets the alpha of every pixel of the back buffer to 1 and leaves the
+// colour channels, the clear colour, the write mask and the scissor test as
+// they were.
+void MakeBackBufferOpaque() {
+  GLfloat clear[4];
+  GLboolean mask[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  if (scissor) glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glColorMask(mask[0], mask[1], mask[2], mask[3]);
+  glClearColor(clear[0], clear[1], clear[2], clear[3]);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+}  // namespace
+
+bool TOpenGLPanel::SurfaceHasAlpha() const {
+  return context_ && context_->format().alphaBufferSize() > 0;
 }
 
 void TOpenGLPanel::PaintNow() {
   if (!context_ || !MakeCurrent()) return;
   DispatchEvent(OnPaint, this);
+  // The frame leaves the alpha its drawing gave (the background's is 0.3).
+  // Where the surface keeps an alpha channel (the Wayland plugin gives
+  // every window one), the compositor would show the view see-through
+  // and with its colours scaled by that alpha; an opaque view shows the
+  // colours as drawn.
+  if (context_ && SurfaceHasAlpha()) MakeBackBufferOpaque();
   if (context_) {
     context_->swapBuffers(surface_);
     ++frames_;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QPointer>
 #include <QSurfaceFormat>
 #include <QWindow>
 #include <memory>
@@ -66,6 +67,7 @@ class TOpenGLPanel : public QFrame, public TControl {
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
   // Makes the context current on the panel's surface; false with the
   // system's error number when the driver refuses.
   virtual bool MakeContextCurrent(int* error);
@@ -74,8 +76,16 @@ class TOpenGLPanel : public QFrame, public TControl {
   friend class korvex_platform_detail::GLSurfaceWindow;
   void SurfaceCreated();
   void SurfaceDestroyed();
-  void SurfaceResized();
   void SurfaceExposed();
+  // Follows the exposure of the window the panel is in.
+  void WatchTopLevel();
+  // Whether the buffers the frames are presented in have an alpha channel.
+  bool SurfaceHasAlpha() const;
+  // Whether a frame drawn now reaches the screen.
+  bool OnScreen() const;
+  // Paints once the events at hand are handled, unless a frame is
+  // presented before that.
+  void ScheduleFrame();
   void HoverAt(const QPoint& global);
   void HoverLeft();
   void ReportFailure(const QString& text);
@@ -88,5 +98,8 @@ class TOpenGLPanel : public QFrame, public TControl {
   bool reporting_ = false;
   long long frames_ = 0;
   QTimer* hint_timer_ = nullptr;
+  QPointer<QWindow> top_level_;
+  bool frame_scheduled_ = false;
+  long long frames_when_scheduled_ = 0;
   QPoint hover_pos_;
 };

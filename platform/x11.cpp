@@ -2,8 +2,6 @@
 
 #include <QGuiApplication>
 #include <QWindow>
-#include <cstdlib>
-#include <cstring>
 
 // Xlib last: its macros clash with Qt's names.
 #include <X11/Xlib.h>
@@ -21,13 +19,6 @@ void SetX11IconName(QWindow* window, const QString& name) {
   XSetWMIconName(display, static_cast<Window>(window->winId()), &property);
   XFree(property.value);
   XFlush(display);
-}
-
-bool WantsX11Display() {
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (platform && *platform) return std::strncmp(platform, "xcb", 3) == 0;
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return !(wayland && *wayland);
 }
 
 namespace {

@@ -10,9 +10,7 @@ class QWindow;
 // _NET_WM_ICON_NAME that Qt sets.
 void SetX11IconName(QWindow* window, const QString& name);
 
-// Whether the toolkit will look for an X display (no other platform was
-// asked for and no Wayland display is there), and whether one answers.
-bool WantsX11Display();
+// Whether the X display (DISPLAY) answers.
 bool X11DisplayAnswers();
 
 // X11DisplayAnswers keeps its connection open until the toolkit has its

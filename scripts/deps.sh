@@ -22,6 +22,9 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # a virtual screen, window tools, screenshots, a window manager
   xvfb xauth x11-utils xdotool imagemagick openbox
+  # a Wayland session: the toolkit's Wayland plugin and a headless compositor
+  # with its screenshot tool
+  qt6-wayland weston
   # fonts
   fonts-liberation2 fonts-dejavu-core
 )

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "gui_support.h"
 #include "main_window.h"
 
 class MainWindowTest : public ::testing::Test {
@@ -15,8 +16,7 @@ class MainWindowTest : public ::testing::Test {
     Application->CreateForm(Form1);
     Application->ShowMainForm();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1, 5000));
-    Form1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1, 5000));
+    ASSERT_TRUE(Activate(Form1));
     ASSERT_TRUE(QTest::qWaitFor([] { return Form1->OpenGLPanel1->FramesPresented() > 0; }, 5000));
   }
   void TearDown() override {

@@ -26,10 +26,12 @@ TEST_F(MainWindow, StartsWithTheLayoutsPlacesAndSizes) {
   EXPECT_EQ(Form1->windowIconText(), kTitle);
   EXPECT_EQ(Form1->ClientWidth(), 804);
   EXPECT_EQ(Form1->ClientHeight(), 519);
-  const QRect screen = Form1->screen()->availableGeometry();
-  const QPoint offset = Form1->frameGeometry().center() - screen.center();
-  EXPECT_LE(std::abs(offset.x()), 1);
-  EXPECT_LE(std::abs(offset.y()), 1);
+  if (ProgramPlacesWindows()) {
+    const QRect screen = Form1->screen()->availableGeometry();
+    const QPoint offset = Form1->frameGeometry().center() - screen.center();
+    EXPECT_LE(std::abs(offset.x()), 1);
+    EXPECT_LE(std::abs(offset.y()), 1);
+  }
 
   Form1->Panel3->Show();  // to see its place; FormCreate hid it
   struct Case {
@@ -231,8 +233,7 @@ TEST_F(MainWindow, AnExceptionFromAHandlerShowsTheErrorBoxAndTheLoopGoesOn) {
   }
   // The window still answers.  (With no window manager nothing gives the
   // activation back when the box closes.)
-  Form1->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(Form1, 5000));
+  ASSERT_TRUE(Activate(Form1));
   Form1->CheckBox1->setFocus();
   QTest::keyClick(Form1->CheckBox1, Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), Form1->CSpinEdit1);

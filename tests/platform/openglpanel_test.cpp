@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QOpenGLContext>
 #include <QScreen>
@@ -76,11 +77,6 @@ class OpenGLPanel : public ::testing::Test {
     return QTest::qWaitFor([&] { return panel->FramesPresented() > 0; }, 5000);
   }
 
-  // The presented pixels of the panel, in device pixels.
-  QImage Grab() {
-    QScreen* screen = panel->Surface()->screen();
-    return screen->grabWindow(panel->Surface()->winId()).toImage();
-  }
 
   std::unique_ptr<TForm> form;
   TOpenGLPanel* panel = nullptr;
@@ -110,7 +106,10 @@ TEST_F(OpenGLPanel, InitComesOnceWithTheContextCurrentBeforeAnyPaint) {
   EXPECT_FALSE(version.empty());
   EXPECT_EQ(gl_error, static_cast<GLenum>(GL_NO_ERROR));
   const QSurfaceFormat f = panel->Context()->format();
-  EXPECT_EQ(f.swapBehavior(), QSurfaceFormat::DoubleBuffer);
+  if (QGuiApplication::platformName() == "xcb")
+    EXPECT_EQ(f.swapBehavior(), QSurfaceFormat::DoubleBuffer);
+  else  // EGL's window surfaces always draw to a back buffer and say nothing
+    EXPECT_NE(f.swapBehavior(), QSurfaceFormat::SingleBuffer);
   EXPECT_GE(f.depthBufferSize(), 16);
   EXPECT_GE(f.redBufferSize(), 8);
   EXPECT_NE(f.profile(), QSurfaceFormat::CoreProfile);
@@ -150,13 +149,10 @@ TEST_F(OpenGLPanel, RepaintPaintsAndPresentsBeforeItReturns) {
     SCOPED_TRACE(level);
     red = level;
     const int paintsBefore = paints;
-    const long long framesBefore = panel->FramesPresented();
-    panel->Repaint();
-    EXPECT_EQ(paints - paintsBefore, 1);
-    EXPECT_EQ(panel->FramesPresented() - framesBefore, 1);
     // What Repaint presented is on the screen, with no event processed.
-    const QImage shot = Grab();
+    const QImage shot = RepaintAndCapture(panel);
     ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(paints - paintsBefore, 1);
     const QColor centre = shot.pixelColor(shot.width() / 2, shot.height() / 2);
     EXPECT_NEAR(centre.red(), qRound(255 * level), 2);
     EXPECT_EQ(centre.green(), 0);
@@ -177,6 +173,24 @@ TEST_F(OpenGLPanel, ResizeComesAfterEachSizeChangeWithTheContextCurrent) {
   EXPECT_EQ(resize_sizes.size(), 3u);
 }
 
+// Nobody asks for these frames: the panel presents one whenever its size
+// changes and whenever its window comes back onto the screen, on every
+// platform, whatever the window system tells the panel's own surface.
+TEST_F(OpenGLPanel, PresentsAFrameAfterEachResizeAndEachShowing) {
+  ASSERT_TRUE(ShowPanel());
+  for (QSize s : {QSize(500, 300), QSize(200, 350)}) {
+    SCOPED_TRACE(testing::Message() << s.width() << "x" << s.height());
+    const long long before = panel->FramesPresented();
+    form->resize(s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->FramesPresented() > before; }, 3000));
+  }
+  form->hide();
+  QCoreApplication::processEvents();
+  const long long before = panel->FramesPresented();
+  form->show();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return panel->FramesPresented() > before; }, 3000));
+}
+
 // On a scaled screen the drawable is in device pixels; a viewport of the
 // panel's layout size would cover only a corner of it.
 TEST_F(OpenGLPanel, TheViewportCoversTheWholePanelInDevicePixels) {
@@ -184,8 +198,7 @@ TEST_F(OpenGLPanel, TheViewportCoversTheWholePanelInDevicePixels) {
   const double scale = ExpectedScale();
   EXPECT_EQ(panel->DeviceWidth(), qRound(panel->Width() * scale));
   EXPECT_EQ(panel->DeviceHeight(), qRound(panel->Height() * scale));
-  panel->Repaint();
-  const QImage shot = Grab();
+  const QImage shot = RepaintAndCapture(panel);
   ASSERT_EQ(shot.width(), panel->DeviceWidth());
   ASSERT_EQ(shot.height(), panel->DeviceHeight());
   const int w = shot.width(), h = shot.height();

@@ -3,15 +3,21 @@
 // native window right after they were presented.
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
 #include <QDir>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QImage>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "gui_support.h"
 #include "main_window.h"
 #include "main_window_fixture.h"
 #include "scene_capture.h"
@@ -29,37 +35,25 @@ class SceneInWindow : public MainWindowTest {
   }
 
   static int Width() { return Form1->OpenGLPanel1->DeviceWidth(); }
+  static double Scale() { return Form1->OpenGLPanel1->Surface()->devicePixelRatio(); }
   static int Height() { return Form1->OpenGLPanel1->DeviceHeight(); }
 
-  // Paints a frame through the panel and grabs what its native window
-  // then shows, in device pixels.  The window has an alpha channel, which
-  // the frame leaves translucent (the background's alpha is 0.3); the
-  // screen shows the colour channels as they are, so they are read as
-  // they are, not as colours premultiplied by that alpha.
-  static QImage PresentedFrame() {
-    TOpenGLPanel* panel = Form1->OpenGLPanel1;
-    const long long frames = panel->FramesPresented();
-    panel->Repaint();
-    if (panel->FramesPresented() != frames + 1) return {};
-    QWindow* surface = panel->Surface();
-    QImage image = surface->screen()->grabWindow(surface->winId()).toImage();
-    if (image.depth() != 32) return {};
-    image.reinterpretAsFormat(QImage::Format_RGB32);
-    return image;
-  }
+  // Paints a frame through the panel and returns what it presented, in
+  // device pixels.
+  static QImage PresentedFrame() { return RepaintAndCapture(Form1->OpenGLPanel1); }
 
   // The view of the start-up frame (turned 30 degrees about X, then 20
   // about Y) over the panel at its present size.
-  static View FrameView() {
+  static View FrameView(double rot_x = 30, double rot_y = 20) {
     return {Mat4::Ortho(-1.5, 1.5, -1.5, 1.5, -10, 10),
-            Mat4::Translate(0, 0, -5) * Mat4::RotX(30) * Mat4::RotY(20) * Mat4::RotZ(180) *
+            Mat4::Translate(0, 0, -5) * Mat4::RotX(rot_x) * Mat4::RotY(rot_y) * Mat4::RotZ(180) *
                 Mat4::RotX(90),
             Width(), Height()};
   }
 
   // Where a world point shows in the image (x right, y down).
-  static QPointF InImage(const Vec3& world) {
-    const Vec3 w = FrameView().ToWindow(world);
+  static QPointF InImage(const Vec3& world, double rot_x = 30, double rot_y = 20) {
+    const Vec3 w = FrameView(rot_x, rot_y).ToWindow(world);
     return {w.x, Height() - w.y};
   }
 
@@ -110,6 +104,24 @@ TEST_F(SceneInWindow, StartUpFrameShowsTheBackgroundAndTheRedPointA) {
   const QPointF a = InImage({0.2, 0.4, 0.6});
   const QRgb at_a = frame.pixel(a.toPoint());
   EXPECT_TRUE(StrongRed(at_a)) << qRed(at_a) << "," << qGreen(at_a) << "," << qBlue(at_a);
+  int count = 0;
+  const QPointF centre = RedCentre(frame, a, 20, &count);
+  EXPECT_GT(count, 100);
+  EXPECT_NEAR(centre.x(), a.x(), 1.5);
+  EXPECT_NEAR(centre.y(), a.y(), 1.5);
+}
+
+// Both angles at 0: the view looks straight at one coordinate plane, and A
+// shows where that view puts it.
+TEST_F(SceneInWindow, AtAnglesNoughtAShowsWhereTheStraightViewPutsIt) {
+  Form1->TrackBar1->SetPosition(0);
+  Form1->TrackBar2->SetPosition(0);
+  ASSERT_EQ(viewState.rotX, 0.0f);
+  ASSERT_EQ(viewState.rotY, 0.0f);
+  const QImage frame = PresentedFrame();
+  ASSERT_FALSE(frame.isNull());
+  Keep(frame, "angles-0-0.png");
+  const QPointF a = InImage({0.2, 0.4, 0.6}, 0, 0);
   int count = 0;
   const QPointF centre = RedCentre(frame, a, 20, &count);
   EXPECT_GT(count, 100);
@@ -197,8 +209,13 @@ TEST_F(SceneInWindow, ResizingStretchesThePictureWithTheView) {
     SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
     Form1->resize(size);
     QCoreApplication::processEvents();
-    ASSERT_EQ(Width(), size.width() - 324);
-    ASSERT_EQ(Height(), size.height());
+    // On Wayland a scaled window's size goes through the compositor's
+    // whole pixels and may come back a pixel off the one asked for.
+    const int slack = ProgramPlacesWindows() ? 0 : 2;
+    ASSERT_NEAR(Form1->width(), size.width(), slack);
+    ASSERT_NEAR(Form1->height(), size.height(), slack);
+    ASSERT_EQ(Width(), qRound((Form1->width() - 324) * Scale()));
+    ASSERT_EQ(Height(), qRound(Form1->height() * Scale()));
     const QImage frame = PresentedFrame();
     ASSERT_FALSE(frame.isNull());
     ASSERT_EQ(frame.size(), QSize(Width(), Height()));
@@ -212,6 +229,83 @@ TEST_F(SceneInWindow, ResizingStretchesThePictureWithTheView) {
     EXPECT_NEAR(centre.x() / frame.width(), start_share.x(), 0.005);
     EXPECT_NEAR(centre.y() / frame.height(), start_share.y(), 0.005);
   }
+}
+
+// The same frame drawn by the same handler in the same context, into an
+// off-screen buffer of the view's size in device pixels with a viewport over
+// all of it: on a scaled screen (1.25, 1.5) the window shows exactly that,
+// with no row or column cut off, added or shifted.
+TEST_F(SceneInWindow, IsTheFrameDrawnOffScreenAtTheSameDeviceSize) {
+  TOpenGLPanel* panel = Form1->OpenGLPanel1;
+  for (const QSize client : {QSize(804, 519), QSize(901, 433)}) {
+    Form1->resize(client);
+    QCoreApplication::processEvents();
+    const int w = Width(), h = Height();
+    SCOPED_TRACE(testing::Message() << "view " << w << "x" << h << " at scale " << Scale());
+    const QImage shown = PresentedFrame();
+    ASSERT_FALSE(shown.isNull());
+    ASSERT_EQ(shown.size(), QSize(w, h));
+
+    ASSERT_TRUE(panel->MakeCurrent());
+    // The buffers of the window: 8 bits a colour channel, a depth buffer
+    // of as many bits as the window's.
+    GLint depth_bits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depth_bits);
+    ASSERT_TRUE(depth_bits == 24 || depth_bits == 32) << depth_bits;
+    QOpenGLFunctions* gl = panel->Context()->functions();
+    GLuint fbo = 0, rb[2] = {0, 0};
+    gl->glGenFramebuffers(1, &fbo);
+    gl->glGenRenderbuffers(2, rb);
+    gl->glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    gl->glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+    gl->glRenderbufferStorage(GL_RENDERBUFFER,
+                              depth_bits == 32 ? GL_DEPTH_COMPONENT32 : GL_DEPTH_COMPONENT24, w, h);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+    ASSERT_EQ(gl->glCheckFramebufferStatus(GL_FRAMEBUFFER),
+              static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    glViewport(0, 0, w, h);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1.5, 1.5, -1.5, 1.5, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    Form1->OpenGLPanel1Paint(nullptr);
+    QImage drawn(w, h, QImage::Format_RGBA8888);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, drawn.bits());
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, panel->Context()->defaultFramebufferObject());
+    gl->glDeleteFramebuffers(1, &fbo);
+    gl->glDeleteRenderbuffers(2, rb);
+    // Back to what the panel's handlers left.
+    Form1->OpenGLPanel1Resize(nullptr);
+    drawn = drawn.mirrored().convertToFormat(QImage::Format_RGB32);
+
+    // The two agree but for a few isolated pixels (2 or 3 of some 250,000
+    // to 560,000 here, at every scale, 1 included; they differ the same way
+    // between the window and an off-screen buffer with no scaling at all,
+    // for a reason we have not found).  A seam or an offset would change a
+    // whole row or column.
+    int differing = 0;
+    std::vector<int> in_row(h), in_column(w);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (shown.pixel(x, y) != drawn.pixel(x, y)) {
+          ++differing;
+          ++in_row[y];
+          ++in_column[x];
+        }
+    if (differing) {
+      Keep(shown, "scaled-shown.png");
+      Keep(drawn, "scaled-drawn.png");
+    }
+    EXPECT_LE(differing, 8);
+    EXPECT_LE(*std::max_element(in_row.begin(), in_row.end()), 3);
+    EXPECT_LE(*std::max_element(in_column.begin(), in_column.end()), 3);
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace

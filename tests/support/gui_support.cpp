@@ -1,20 +1,88 @@
 #include "gui_support.h"
 
 #include <QAbstractButton>
+#include <GL/gl.h>
+
 #include <QApplication>
+#include <QScreen>
+#include <QWindow>
+#include <QGuiApplication>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
+
+#include "openglpanel.h"
+
+namespace {
+bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+}  // namespace
+
+bool ProgramPlacesWindows() { return OnX11(); }
+
+bool Activate(QWidget* w) {
+  if (OnX11()) {
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w, 5000);
+  }
+  // A Wayland client cannot activate its own window, and the headless
+  // compositor of the tests has no seat that would: the window is given
+  // the activation a compositor gives on a click.
+  QApplication::setActiveWindow(w);
+  return QTest::qWaitFor([w] { return w->isActiveWindow(); }, 5000);
+}
+
+QImage RepaintAndCapture(TOpenGLPanel* panel) {
+  const long long frames = panel->FramesPresented();
+  if (OnX11()) {
+    panel->Repaint();
+    if (panel->FramesPresented() != frames + 1) return {};
+    QWindow* surface = panel->Surface();
+    QImage image = surface->screen()->grabWindow(surface->winId()).toImage();
+    if (image.depth() != 32) return {};
+    // The window has no alpha channel; the screen's image says so.
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
+  }
+  QImage image;
+  const TNotifyEvent paint = panel->OnPaint;
+  panel->OnPaint = TNotifyEvent(std::function<void(TObject*)>([&](TObject* sender) {
+    paint(sender);
+    const int w = panel->DeviceWidth(), h = panel->DeviceHeight();
+    QImage back(w, h, QImage::Format_RGBA8888);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, back.bits());
+    // OpenGL's rows run bottom up.
+    image = back.mirrored().convertToFormat(QImage::Format_RGB32);
+  }));
+  panel->Repaint();
+  panel->OnPaint = paint;
+  if (panel->FramesPresented() != frames + 1) return {};
+  return image;
+}
 
 bool ShowAndActivate(QWidget* w) {
   w->show();
   if (!QTest::qWaitForWindowExposed(w, 5000)) return false;
-  w->activateWindow();
-  return QTest::qWaitForWindowActive(w, 5000);
+  return Activate(w);
+}
+
+namespace {
+// The answerers still waiting for a box.
+QObject* PendingAnswers() {
+  static QPointer<QObject> holder;
+  if (!holder) holder = new QObject(QCoreApplication::instance());
+  return holder;
+}
+}  // namespace
+
+void ForgetPendingBoxAnswers() {
+  for (QObject* timer : PendingAnswers()->children()) delete timer;
 }
 
 std::shared_ptr<BoxSeen> AnswerNextBox(int timeout_ms) {
   auto seen = std::make_shared<BoxSeen>();
-  auto* timer = new QTimer(QCoreApplication::instance());  // freed with the application if no box comes
+  auto* timer = new QTimer(PendingAnswers());
   auto remaining = std::make_shared<int>(timeout_ms / 20);
   QObject::connect(timer, &QTimer::timeout, [timer, seen, remaining] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

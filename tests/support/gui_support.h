@@ -2,6 +2,7 @@
 // answering modal boxes.
 #pragma once
 
+#include <QImage>
 #include <QMessageBox>
 #include <QPoint>
 #include <QString>
@@ -15,6 +16,22 @@
 
 // Shows a top-level widget and waits until it is exposed and active.
 bool ShowAndActivate(QWidget* w);
+
+// Makes a shown top-level widget the active window and waits for it.
+bool Activate(QWidget* w);
+
+// Whether the platform lets a program place its own windows on the screen
+// (X11 does; a Wayland compositor places them itself).
+bool ProgramPlacesWindows();
+
+class TOpenGLPanel;
+
+// Runs one Repaint of the panel and returns the frame it presented, in
+// device pixels, opaque: on X11 read back from the panel's window on the
+// screen; elsewhere (Wayland gives no client a picture of the screen) read
+// from the back buffer once the paint handler has drawn it.  Null when the
+// repaint presented nothing.
+QImage RepaintAndCapture(TOpenGLPanel* panel);
 
 // Counts the runs of a handler and remembers the senders.
 struct EventLog {
@@ -42,6 +59,10 @@ struct BoxSeen {
 // Answers the next modal message box with OK, after recording it.  Keeps
 // polling until `timeout_ms` has passed.
 std::shared_ptr<BoxSeen> AnswerNextBox(int timeout_ms = 10000);
+
+// Stops every answerer still waiting, so that none outlives its test and
+// answers the box of the next.
+void ForgetPendingBoxAnswers();
 
 // A form of the given client size, deleted with the returned pointer.
 std::unique_ptr<TForm> MakeForm(int width = 400, int height = 300);

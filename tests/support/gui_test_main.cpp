@@ -6,9 +6,17 @@
 #include <cstdio>
 
 #include "forms.h"
+#include "gui_support.h"
+
+namespace {
+struct EndOfTest : testing::EmptyTestEventListener {
+  void OnTestEnd(const testing::TestInfo&) override { ForgetPendingBoxAnswers(); }
+};
+}  // namespace
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new EndOfTest);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   TApplication application;
   try {

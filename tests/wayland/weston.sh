@@ -1,0 +1,104 @@
+# shellcheck shell=bash
+# A private headless Wayland compositor for the tests; sourced, not run.
+#
+#   start_weston [headless|seat] [weston options...]
+#       starts weston (pixman renderer, with its screenshot tool) on a
+#       socket of its own in a private XDG_RUNTIME_DIR, waits until it
+#       answers, and exports XDG_RUNTIME_DIR and WAYLAND_DISPLAY.
+#       headless (the default): no input devices and so no seat; a window
+#       is configured once and never activated.
+#       seat: weston's X11 backend in a private Xvfb of its own, which
+#       gives it a seat with a keyboard and a pointer: windows are
+#       activated, and the clipboard works.
+#   stop_weston
+#       stops it (and its Xvfb) and removes the directory
+#
+# The compositor stays up until stop_weston, whatever its clients do.
+
+KORVEX_WESTON_PID=
+KORVEX_WESTON_XVFB_PID=
+KORVEX_WESTON_DIR=
+
+start_weston() {
+  local kind=headless
+  if [[ ${1:-} == headless || ${1:-} == seat ]]; then
+    kind=$1
+    shift
+  fi
+  KORVEX_WESTON_DIR=$(mktemp -d "${TMPDIR:-/tmp}/korvex-weston.XXXXXX")
+  chmod 700 "$KORVEX_WESTON_DIR"
+  export XDG_RUNTIME_DIR=$KORVEX_WESTON_DIR
+  local socket=korvex-wayland i
+  local backend=(--backend=headless-backend.so)
+  local weston_env=()
+  if [[ $kind == seat ]]; then
+    local numfile=$KORVEX_WESTON_DIR/xdisplay
+    : >"$numfile"
+    # -noreset: the server must outlive weston's reconnections.
+    Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp -noreset \
+      3>"$numfile" </dev/null >"$KORVEX_WESTON_DIR/xvfb.log" 2>&1 &
+    KORVEX_WESTON_XVFB_PID=$!
+    for ((i = 0; i < 200; i++)); do
+      grep -q '^[0-9][0-9]*$' "$numfile" 2>/dev/null && break
+      sleep 0.05
+    done
+    if ! grep -q '^[0-9][0-9]*$' "$numfile" 2>/dev/null; then
+      echo "Xvfb for weston did not start" >&2
+      stop_weston
+      return 1
+    fi
+    backend=(--backend=x11-backend.so)
+    weston_env=(DISPLAY=":$(head -n1 "$numfile")")
+  fi
+  env "${weston_env[@]}" weston "${backend[@]}" --use-pixman --debug --idle-time=0 \
+    --width=1280 --height=1024 --socket="$socket" "$@" \
+    </dev/null >"$KORVEX_WESTON_DIR/weston.log" 2>&1 &
+  KORVEX_WESTON_PID=$!
+  for ((i = 0; i < 200; i++)); do
+    # Ready once the socket is there and the shell is loaded.
+    if [[ -S $KORVEX_WESTON_DIR/$socket ]] &&
+      grep -q "weston-desktop-shell" "$KORVEX_WESTON_DIR/weston.log" 2>/dev/null; then
+      export WAYLAND_DISPLAY=$socket
+      return 0
+    fi
+    if ! kill -0 "$KORVEX_WESTON_PID" 2>/dev/null; then
+      echo "weston did not start:" >&2
+      cat "$KORVEX_WESTON_DIR/weston.log" >&2
+      KORVEX_WESTON_PID=
+      return 1
+    fi
+    sleep 0.05
+  done
+  echo "weston did not open its socket within 10 s" >&2
+  stop_weston
+  return 1
+}
+
+stop_weston() {
+  if [[ -n $KORVEX_WESTON_PID ]]; then
+    kill "$KORVEX_WESTON_PID" 2>/dev/null || true
+    wait "$KORVEX_WESTON_PID" 2>/dev/null || true
+    KORVEX_WESTON_PID=
+  fi
+  if [[ -n $KORVEX_WESTON_XVFB_PID ]]; then
+    kill "$KORVEX_WESTON_XVFB_PID" 2>/dev/null || true
+    wait "$KORVEX_WESTON_XVFB_PID" 2>/dev/null || true
+    KORVEX_WESTON_XVFB_PID=
+  fi
+  if [[ -n $KORVEX_WESTON_DIR ]]; then
+    rm -rf "$KORVEX_WESTON_DIR"
+    KORVEX_WESTON_DIR=
+  fi
+}
+
+# weston_shot FILE: saves the whole screen as a PNG.
+weston_shot() {
+  local out=$1 dir
+  dir=$(mktemp -d)
+  (cd "$dir" && weston-screenshooter >/dev/null 2>&1) || { rm -rf "$dir"; return 1; }
+  local shot
+  shot=$(ls "$dir"/*.png 2>/dev/null | head -n1)
+  [[ -n $shot ]] || { rm -rf "$dir"; return 1; }
+  mv "$shot" "$out"
+  rm -rf "$dir"
+}
