@@ -43,9 +43,10 @@ QString XDisplayMissing(const QByteArray& display) {
 }
 }  // namespace
 
-QString ChooseWindowSystem() {
+QString ChooseWindowSystem(const QByteArray& on_command_line) {
   const QByteArray display = qgetenv("DISPLAY");
-  const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
+  const QByteArray asked =
+      on_command_line.isEmpty() ? qgetenv("QT_QPA_PLATFORM") : on_command_line;
   if (!asked.isEmpty()) {
     // Without an X display the toolkit would end the process on the spot.
     if (asked.startsWith("xcb") && !X11DisplayAnswers()) return XDisplayMissing(display);

@@ -200,37 +200,65 @@ void TApplication::EndSession() {
     Terminate();
 }
 
+void TApplication::SetCommandLine(int argc, char** argv) {
+  args_.clear();
+  for (int i = 0; i < argc && argv[i]; ++i) args_.emplace_back(argv[i]);
+}
+
+namespace {
+// The platform named on the command line ("-platform NAME"), empty when
+// none is.
+QByteArray PlatformAskedFor(const std::vector<std::string>& args) {
+  for (std::size_t i = 1; i + 1 < args.size(); ++i)
+    if (args[i] == "-platform" || args[i] == "--platform") return QByteArray(args[i + 1].c_str());
+  return {};
+}
+
+// The window class the desktop matches the program's windows and its
+// desktop entry by: the program's name with a capital, in ASCII.
+QString WindowClassName() {
+  QString name = QString::fromLocal8Bit(program_invocation_short_name);
+  if (!name.isEmpty()) name[0] = name[0].toUpper();
+  return name;
+}
+}  // namespace
+
 void TApplication::Initialize() {
   if (qapp_ || QApplication::instance()) return;
-  // The command line is not handed to the toolkit: nothing on it changes
-  // what the program does.
   // With no display the toolkit would end the process on the spot; say
   // why instead, as any other failure to start.
-  const QString missing = ChooseWindowSystem();
+  const QString missing = ChooseWindowSystem(PlatformAskedFor(args_));
   if (!missing.isEmpty()) throw Exception(missing);
   // The OpenGL driver allocates and frees blocks of 64 KiB on every frame;
   // let the allocator keep them instead of handing them back to the system
   // and faulting them in again on the next frame.
   mallopt(M_MMAP_THRESHOLD, 4 << 20);
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
-  static int argc = 1;
-  static char* argv[] = {program_invocation_short_name, nullptr};
-  qapp_ = std::make_unique<QApplication>(argc, argv);
+  // The toolkit takes its own options (-platform, -style, -reverse, ...)
+  // from the command line; it keeps pointers into it for the life of the
+  // application.
+  if (args_.empty()) args_.emplace_back(program_invocation_short_name);
+  argv_.clear();
+  for (std::string& a : args_) argv_.push_back(a.data());
+  argv_.push_back(nullptr);
+  argc_ = static_cast<int>(args_.size());
+  qapp_ = std::make_unique<QApplication>(argc_, argv_.data());
   ReleaseX11Connection();
   QApplication::setQuitOnLastWindowClosed(false);
-  // The desktop finds the program's entry by the program's name.
+  // The desktop finds the program's entry by the program's name (the
+  // Wayland application id), and matches its windows to the entry by
+  // their class (X11's WM_CLASS), which is kept to ASCII.
   QGuiApplication::setDesktopFileName(QString::fromLocal8Bit(program_invocation_short_name));
+  QCoreApplication::setApplicationName(WindowClassName());
   // The program's icon, when it carries one.
   const QString icon = QStringLiteral(":/application-icon.xpm");
   if (QFile::exists(icon)) QApplication::setWindowIcon(QIcon(icon));
-  if (!title_.isEmpty()) QCoreApplication::setApplicationName(title_);
 }
 
 void TApplication::SetTitle(const QString& t) {
   title_ = t;
-  // The desktop knows the program by its title: the class hint of its
-  // windows and the icon name of the main window.
-  if (qapp_) QCoreApplication::setApplicationName(t);
+  // The title names the program's button on the task bar (the icon name
+  // of the main window) and is the caption of its boxes.
   if (main_form_) main_form_->SetIconName(t);
 }
 

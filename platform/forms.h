@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "control.h"
@@ -67,8 +68,10 @@ class TApplication : public TObject {
   TApplication();
   ~TApplication() override;
 
-  // Starts the toolkit.  The command line is not passed on: the program
-  // takes no arguments.
+  // The command line, for Initialize to hand to the toolkit.
+  void SetCommandLine(int argc, char** argv);
+  // Starts the toolkit, with the command line given (the toolkit's own
+  // options take effect; any other argument is ignored).
   void Initialize();
 
   QString Title() const { return title_; }
@@ -131,6 +134,9 @@ class TApplication : public TObject {
   std::vector<TForm*> forms_;
   TForm* main_form_ = nullptr;
   bool terminated_ = false;
+  std::vector<std::string> args_;
+  std::vector<char*> argv_;
+  int argc_ = 0;
   bool looping_ = false;
   bool ending_ = false;
 };

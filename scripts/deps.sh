@@ -27,6 +27,8 @@ PACKAGES=(
   qt6-wayland weston
   # fonts
   fonts-liberation2 fonts-dejavu-core
+  # the Debian package and the checks of what it installs
+  dpkg-dev file lintian appstream desktop-file-utils
 )
 
 if [[ ${1:-} == --list ]]; then

@@ -26,9 +26,11 @@ export KORVEX_SOAK_EVENTS=${KORVEX_SOAK_EVENTS:-10000}
 
 # One test is left out here: in this build another client's painting gets
 # through during an animation's server grab, which it never does in the
-# ordinary build; why is not known yet.  It runs in scripts/test.sh.
+# ordinary build; why is not known yet.  It runs in scripts/test.sh.  So do
+# the tests of what is installed and of the package (label install), which
+# build and check a Release package of their own.
 rc=0
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
-  ctest --test-dir "$BUILD" --output-on-failure \
+  ctest --test-dir "$BUILD" --output-on-failure -LE install \
   -E 'OnTheScreen.PaintingByAnotherProgramWaitsForThePlayingToEnd' "$@" </dev/null || rc=$?
 exit "$rc"

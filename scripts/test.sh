@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 BUILD_DIR=${BUILD_DIR:-build}
-bash scripts/build.sh -DKORVEX_TESTS=ON
+bash scripts/build.sh -DBUILD_TESTING=ON
 
 runtime_dir=$(mktemp -d "${TMPDIR:-/tmp}/korvex-test.XXXXXX")
 chmod 700 "$runtime_dir"

@@ -9,7 +9,12 @@ props=$(xprop -id "$win")
 echo "$props" | grep -Fqx "_NET_WM_NAME(UTF8_STRING) = \"$CAPTION\"" || fail "caption: $props"
 echo "$props" | grep -Fqx "_NET_WM_ICON_NAME(UTF8_STRING) = \"$TITLE\"" || fail "icon name: $props"
 echo "$props" | grep -Fqx "WM_ICON_NAME(COMPOUND_TEXT) = \"$TITLE\"" || fail "ICCCM icon name: $props"
-echo "$props" | grep -Fq "WM_CLASS(STRING) = \"$(basename "$KORVEX")\", " || fail "class: $props"
+# The class in ASCII, as the program's desktop entry names it in
+# StartupWMClass.
+name=$(basename "$KORVEX")
+echo "$props" | grep -Fqx "WM_CLASS(STRING) = \"$name\", \"${name^}\"" || fail "class: $props"
+grep -qx "StartupWMClass=${name^}" "$(dirname "$0")/../../app/resources/$name.desktop" ||
+  fail "the desktop entry does not name the class ${name^}"
 echo "$props" | grep -q '^_NET_WM_ICON(CARDINAL) =.*Icon (32 x 32)' || fail "icon: $props"
 "$X11_CLOSE" "$win"
 wait_exit
