@@ -29,8 +29,24 @@ export KORVEX_SOAK_EVENTS=${KORVEX_SOAK_EVENTS:-10000}
 # ordinary build; why is not known yet.  It runs in scripts/test.sh.  So do
 # the tests of what is installed and of the package (label install), which
 # build and check a Release package of their own.
+run_ctest() {
+  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
+    ctest --test-dir "$BUILD" --output-on-failure -LE install \
+    -E 'OnTheScreen.PaintingByAnotherProgramWaitsForThePlayingToEnd' "$@" </dev/null
+}
+log=$runtime_dir/ctest.log
 rc=0
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
-  ctest --test-dir "$BUILD" --output-on-failure -LE install \
-  -E 'OnTheScreen.PaintingByAnotherProgramWaitsForThePlayingToEnd' "$@" </dev/null || rc=$?
+run_ctest "$@" 2>&1 | tee "$log" || rc=$?
+# LeakSanitizer's own leak check at exit now and then crashes inside the
+# sanitizer ("Tracer caught signal 11", then "LeakSanitizer has
+# encountered a fatal error"), after the test has passed: a fault of the
+# tool, not a finding.  When that is the only thing that went wrong, the
+# failed tests run once more; a real report (a leak, a memory error,
+# undefined behaviour, a failed assertion) is never run again.
+if ((rc != 0)) && grep -q 'LeakSanitizer has encountered a fatal error' "$log" &&
+  ! grep -Eq 'ERROR: (AddressSanitizer|LeakSanitizer: detected)|runtime error:|\[  FAILED  \]|Timeout|Not Run' "$log"; then
+  echo "sanitize: LeakSanitizer itself failed; running the failed tests once more"
+  rc=0
+  run_ctest --rerun-failed 2>&1 | tee "$log" || rc=$?
+fi
 exit "$rc"
