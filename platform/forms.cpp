@@ -290,7 +290,13 @@ void TApplication::Run() {
 }
 
 void TApplication::ShowMainForm() {
-  if (main_form_) main_form_->show();
+  if (!main_form_) return;
+  main_form_->show();
+  // The toolkit takes the window class from the application's name once,
+  // for its first window, and a screen reader takes the application's
+  // name from it every time it asks: the class stays ASCII, and the screen
+  // reader hears the title.
+  if (!title_.isEmpty()) QCoreApplication::setApplicationName(title_);
 }
 
 void TApplication::Terminate() {

@@ -24,6 +24,9 @@ using MainWindow = MainWindowTest;
 TEST_F(MainWindow, StartsWithTheLayoutsPlacesAndSizes) {
   EXPECT_EQ(Form1->windowTitle(), "Зорвата. Точка общего положения. 07.06.2004");
   EXPECT_EQ(Form1->windowIconText(), kTitle);
+  // The name a screen reader gives the application (the window class,
+  // in ASCII, is checked end to end).
+  EXPECT_EQ(QCoreApplication::applicationName(), kTitle);
   EXPECT_EQ(Form1->ClientWidth(), 804);
   EXPECT_EQ(Form1->ClientHeight(), 519);
   if (ProgramPlacesWindows()) {
