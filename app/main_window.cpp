@@ -170,6 +170,7 @@ TForm1::TForm1(TControl* Owner) : TForm(Owner) {
   BitBtn1->SetAccessibleName(QStringLiteral("OK"));
   Panel3->SetAccessibleName(QStringLiteral("Результаты"));
   Memo1->SetAccessibleName(QStringLiteral("Результаты работы"));
+  OpenGLPanel1->Describe = [this] { return ViewDescription(); };
 
   // The events, bound once the layout stands.
   OnCreate = {this, &TForm1::FormCreate};
@@ -185,6 +186,14 @@ TForm1::TForm1(TControl* Owner) : TForm(Owner) {
   CSpinEdit1->OnChange = {this, &TForm1::CSpinEdit1Change};
   CSpinEdit2->OnChange = {this, &TForm1::CSpinEdit2Change};
   CSpinEdit3->OnChange = {this, &TForm1::CSpinEdit3Change};
+}
+
+QString TForm1::ViewDescription() const {
+  const auto number = [](float v) { return QString::number(static_cast<double>(v), 'g', 6); };
+  return QStringLiteral("Углы поворота: X %1°, Y %2°. Точка A: X %3, Y %4, Z %5. %6")
+      .arg(number(viewState.rotX), number(viewState.rotY), number(viewState.xn),
+           number(viewState.yn), number(viewState.zn),
+           CheckBox1->Checked() ? QStringLiteral("Сетка показана.") : QStringLiteral("Сетка скрыта."));
 }
 
 // ---- View set-up and painting ---------------------------------------------

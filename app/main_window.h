@@ -49,6 +49,9 @@ class TForm1 : public TForm {
   void CSpinEdit3Change(TObject* Sender);
 
   explicit TForm1(TControl* Owner);
+
+  // What the view shows, in words: the angles, the point and the grid.
+  QString ViewDescription() const;
 };
 
 extern TForm1* Form1;

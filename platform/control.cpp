@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QStyle>
 #include <QPalette>
 #include <QWidget>
 #include <algorithm>
 
+#include "accessibility.h"
 #include "forms.h"
 
 namespace {
@@ -42,6 +44,7 @@ void DispatchEvent(const TNotifyEvent& event, TObject* sender) {
 }
 
 TControl::TControl(QWidget* self, TControl* parent) : widget_(self), parent_(parent) {
+  InstallControlAccessibility();
   if (parent_) parent_->AddChild(this);
 }
 
@@ -250,9 +253,11 @@ QFont TControl::ToQFont(const TFont& f) {
   return font;
 }
 
+QPalette TControl::LightPalette() { return QApplication::style()->standardPalette(); }
+
 QColor TControl::ToQColor(TColor c) {
   if (c < 0) {
-    const QPalette pal = QApplication::palette();
+    const QPalette pal = LightPalette();
     switch (c) {
       case clBtnFace:
         return pal.color(QPalette::Window);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QFont>
 #include <QRect>
 #include <QString>
@@ -73,6 +74,10 @@ class TControl : public TObject {
 
   static QFont ToQFont(const TFont& f);
   static QColor ToQColor(TColor c);
+  // The palette the system colours of the layout are taken from: the
+  // style's own light one, whatever palette the desktop theme gives.  The
+  // layout's fixed text colours were chosen against it.
+  static QPalette LightPalette();
   // The installed family that stands in for a font name of the layout.
   static QString ResolveFamily(const QString& name);
 

@@ -1,5 +1,6 @@
 #include "cspin.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QStyle>
@@ -66,6 +67,15 @@ void TCSpinEdit::focusOutEvent(QFocusEvent* e) {
   if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
   const int v = Value();
   if (Clamp(v) != v) SetValue(v);
+}
+
+void TCSpinEdit::TextChanged() {
+  // Screen readers hear the new value.  The value is read without
+  // Value's repair of a text that is no number.
+  if (!QAccessible::isActive()) return;
+  const std::optional<int> v = TextToWhole(text());
+  QAccessibleValueChangeEvent event(this, v ? *v : min_);
+  QAccessible::updateAccessibility(&event);
 }
 
 void TCSpinEdit::resizeEvent(QResizeEvent* e) {

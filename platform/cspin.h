@@ -36,6 +36,7 @@ class TCSpinEdit : public TEdit {
   void keyPressEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void TextChanged() override;
 
  private:
   int Clamp(long long v) const;

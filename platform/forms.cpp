@@ -28,6 +28,10 @@ TApplication* Application = nullptr;
 
 TForm::TForm(TControl* owner) : QWidget(nullptr), TControl(this, nullptr) {
   (void)owner;  // forms are owned by the application object
+  // The controls inherit the light palette from the form, so a dark
+  // desktop theme does not put the layout's text colours on dark faces.
+  // Other windows (boxes, hints) follow the theme.
+  setPalette(LightPalette());
   SetTabStop(false);
   SetFont(TFont{});
   SetColor(clBtnFace);

@@ -1,5 +1,6 @@
 #include "openglpanel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
@@ -308,6 +309,16 @@ void TOpenGLPanel::PaintNow() {
     context_->swapBuffers(surface_);
     ++frames_;
   }
+  AnnounceDescription();
+}
+
+void TOpenGLPanel::AnnounceDescription() {
+  if (!Describe || !QAccessible::isActive()) return;
+  QString now = Describe();
+  if (now == described_) return;
+  described_ = std::move(now);
+  QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&event);
 }
 
 void TOpenGLPanel::HoverAt(const QPoint& global) {

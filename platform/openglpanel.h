@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSurfaceFormat>
 #include <QWindow>
+#include <functional>
 #include <memory>
 
 #include "control.h"
@@ -55,6 +56,11 @@ class TOpenGLPanel : public QFrame, public TControl {
   // presented after it.
   TNotifyEvent OnPaint;
 
+  // What the view shows, in words, for screen readers: asked when one
+  // reads the view's description, and after each frame while one listens,
+  // to tell it of a change.
+  std::function<QString()> Describe;
+
   // The surface format of the panel's window and context: RGB with no
   // alpha in the window, depth buffer, double-buffered, compatibility
   // profile, no wait for the vertical retrace.
@@ -90,6 +96,7 @@ class TOpenGLPanel : public QFrame, public TControl {
   void HoverLeft();
   void ReportFailure(const QString& text);
   void PaintNow();
+  void AnnounceDescription();
 
   korvex_platform_detail::GLSurfaceWindow* surface_ = nullptr;
   QWidget* container_ = nullptr;
@@ -102,4 +109,5 @@ class TOpenGLPanel : public QFrame, public TControl {
   bool frame_scheduled_ = false;
   long long frames_when_scheduled_ = 0;
   QPoint hover_pos_;
+  QString described_;
 };

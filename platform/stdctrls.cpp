@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <algorithm>
 
 #include "forms.h"
@@ -63,7 +64,12 @@ TEdit::TEdit(TControl* parent)
   SetTabStop(true);
   // Every change the user makes: typing, deleting, pasting, cutting, undo.
   // Changes made by SetText block this signal and run OnChange themselves.
-  connect(this, &QLineEdit::textChanged, this, [this] { DispatchEvent(OnChange, this); });
+  connect(this, &QLineEdit::textChanged, this, [this] { Changed(); });
+}
+
+void TEdit::Changed() {
+  TextChanged();
+  DispatchEvent(OnChange, this);
 }
 
 void TEdit::SetText(const QString& t) {
@@ -72,7 +78,7 @@ void TEdit::SetText(const QString& t) {
     const QSignalBlocker block(this);
     setText(t);
   }
-  DispatchEvent(OnChange, this);
+  Changed();
 }
 
 // ---- TTrackBar ------------------------------------------------------------
@@ -165,6 +171,9 @@ void TBitBtn::SetKind(TBitBtnKind k) {
   if (k != bkOK) return;
   setText(QStringLiteral("OK"));
   setIcon(style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, this));
+  // Enter clicks it through the form; marked as the default button, it
+  // tells screen readers so.
+  setDefault(true);
   for (TControl* p = Parent(); p; p = p->Parent()) {
     if (auto* form = dynamic_cast<TForm*>(p)) {
       form->SetDefaultButton(this);
@@ -184,6 +193,11 @@ void TBitBtn::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QPushButton::keyPressEvent(e);
+}
+
+void TBitBtn::initStyleOption(QStyleOptionButton* option) const {
+  QPushButton::initStyleOption(option);
+  option->features &= ~(QStyleOptionButton::DefaultButton | QStyleOptionButton::AutoDefaultButton);
 }
 
 // ---- TMemo ----------------------------------------------------------------

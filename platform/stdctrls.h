@@ -56,6 +56,13 @@ class TEdit : public QLineEdit, public TControl {
   void SetText(const QString& t);
 
   TNotifyEvent OnChange;
+
+ protected:
+  // Every change of the text, however made, before OnChange runs.
+  virtual void TextChanged() {}
+
+ private:
+  void Changed();
 };
 
 // A horizontal track bar.  Setting the position clamps it to Min..Max and
@@ -121,6 +128,9 @@ class TBitBtn : public QPushButton, public TControl {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  // The default button is drawn as any other: the layout gives it no
+  // frame of its own.
+  void initStyleOption(QStyleOptionButton* option) const override;
 
  private:
   TBitBtnKind kind_ = bkCustom;

@@ -25,6 +25,9 @@ PACKAGES=(
   # a Wayland session: the toolkit's Wayland plugin and a headless compositor
   # with its screenshot tool
   qt6-wayland weston
+  # what a screen reader reads (the accessibility bus on a session bus of
+  # the test's own), and a desktop theme with a dark palette
+  dbus-daemon at-spi2-core python3-pyatspi qt6ct
   # fonts
   fonts-liberation2 fonts-dejavu-core
   # the Debian package and the checks of what it installs

@@ -2,6 +2,8 @@
 // clamping when the focus leaves, and bad input.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
@@ -191,6 +193,41 @@ TEST_F(SpinEdit, LargeAndOddPastedInputNeitherCrashesNorHangs) {
     QTest::keyClick(spin, Qt::Key_Up);
     EXPECT_TRUE(TextToWhole(spin->Text()).has_value());
   }
+}
+
+// What a screen reader reads and writes: a spin button whose value is the
+// number in the text; reading repairs nothing, writing is as the user's.
+TEST_F(SpinEdit, ScreenReadersSeeASpinButtonWithItsValueAndRange) {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(spin);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->role(), QAccessible::SpinBox);
+  EXPECT_EQ(a->childCount(), 0);  // the arrows are part of it
+  QAccessibleValueInterface* value = a->valueInterface();
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->minimumValue().toInt(), 0);
+  EXPECT_EQ(value->maximumValue().toInt(), 100);
+  EXPECT_EQ(value->minimumStepSize().toInt(), 20);
+  struct Case {
+    const char* text;
+    int value;
+  };
+  for (const Case& c : {Case{"60", 60}, Case{"250", 250}, Case{"abc", 0}, Case{"", 0}}) {
+    SCOPED_TRACE(c.text);
+    Type(c.text);
+    const int before = log.count;
+    EXPECT_EQ(value->currentValue().toInt(), c.value);
+    EXPECT_EQ(spin->Text(), c.text);
+    EXPECT_EQ(log.count, before);
+  }
+  const int before = log.count;
+  value->setCurrentValue(140);
+  EXPECT_EQ(spin->Text(), "100");
+  EXPECT_EQ(log.count, before + 1);
+  ASSERT_NE(a->editableTextInterface(), nullptr);
+  a->editableTextInterface()->replaceText(0, 3, QStringLiteral("4"));
+  EXPECT_EQ(spin->Text(), "4");
+  EXPECT_EQ(a->textInterface()->text(0, -1), "4");
+  EXPECT_EQ(log.count, before + 2);
 }
 
 TEST(SpinEditRange, StepsNeverOverflowAtTheEndsOfTheIntegers) {

@@ -1,0 +1,269 @@
+#include "accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+
+#include "cspin.h"
+#include "forms.h"
+#include "openglpanel.h"
+#include "stdctrls.h"
+#include "sysutils.h"
+
+namespace {
+
+// A widget with no parts a screen reader should visit on their own.
+class WholeWidget : public QAccessibleWidget {
+ public:
+  WholeWidget(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
+// The view: a picture whose description says what it shows now.
+class ViewAccessible : public WholeWidget {
+ public:
+  explicit ViewAccessible(TOpenGLPanel* view) : WholeWidget(view, QAccessible::Graphic), view_(view) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Description && view_->Describe) return view_->Describe();
+    return WholeWidget::text(t);
+  }
+
+ private:
+  TOpenGLPanel* view_;
+};
+
+// The text interfaces of an editable box, over the few operations that
+// differ between a one-line and a multi-line box.
+class TextBoxAccessible : public WholeWidget,
+                          public QAccessibleTextInterface,
+                          public QAccessibleEditableTextInterface {
+ public:
+  TextBoxAccessible(QWidget* w, QAccessible::Role role) : WholeWidget(w, role) {}
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (t == QAccessible::EditableTextInterface)
+      return static_cast<QAccessibleEditableTextInterface*>(this);
+    return WholeWidget::interface_cast(t);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State s = WholeWidget::state();
+    s.editable = !ReadOnly();
+    s.selectableText = true;
+    return s;
+  }
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return All();
+    return WholeWidget::text(t);
+  }
+
+  // QAccessibleTextInterface
+  void selection(int index, int* start, int* end) const override {
+    *start = *end = 0;
+    if (index != 0) return;
+    const auto [s, e] = Selected();
+    if (s < e) {
+      *start = s;
+      *end = e;
+    }
+  }
+  int selectionCount() const override {
+    const auto [s, e] = Selected();
+    return s < e ? 1 : 0;
+  }
+  void addSelection(int start, int end) override { setSelection(0, start, end); }
+  void removeSelection(int index) override {
+    if (index == 0) Select(cursorPosition(), cursorPosition());
+  }
+  void setSelection(int index, int start, int end) override {
+    if (index == 0) Select(Clamp(start), Clamp(end));
+  }
+  int cursorPosition() const override { return Cursor(); }
+  void setCursorPosition(int position) override { Select(Clamp(position), Clamp(position)); }
+  QString text(int start, int end) const override {
+    const int s = Clamp(start);
+    const int e = Clamp(end < 0 ? characterCount() : end);
+    return s < e ? All().mid(s, e - s) : QString();
+  }
+  int characterCount() const override { return static_cast<int>(All().size()); }
+  QRect characterRect(int offset) const override {
+    const QRect local = CharacterBox(Clamp(offset));
+    return QRect(widget()->mapToGlobal(local.topLeft()), local.size());
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    const QPoint local = widget()->mapFromGlobal(point);
+    if (!widget()->rect().contains(local)) return -1;
+    return OffsetAt(local);
+  }
+  void scrollToSubstring(int start, int end) override { Select(Clamp(start), Clamp(end)); }
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = *end = Clamp(offset);
+    return QString();
+  }
+
+  // QAccessibleEditableTextInterface
+  void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+  void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+  void replaceText(int start, int end, const QString& text) override {
+    if (ReadOnly()) return;
+    const int s = Clamp(start);
+    const int e = std::max(s, Clamp(end));
+    Replace(s, e, text);
+  }
+
+ protected:
+  virtual QString All() const = 0;
+  virtual bool ReadOnly() const = 0;
+  virtual int Cursor() const = 0;
+  // The selection as [start, end); start == end when there is none.
+  virtual std::pair<int, int> Selected() const = 0;
+  // Selects [start, end) with the cursor at end, or places the cursor.
+  virtual void Select(int start, int end) = 0;
+  virtual QRect CharacterBox(int offset) const = 0;
+  virtual int OffsetAt(const QPoint& local) const = 0;
+  // Replaces [start, end) as typing over a selection would.
+  virtual void Replace(int start, int end, const QString& text) = 0;
+
+  int Clamp(int offset) const { return std::clamp(offset, 0, characterCount()); }
+};
+
+class LineBoxAccessible : public TextBoxAccessible {
+ public:
+  LineBoxAccessible(QLineEdit* box, QAccessible::Role role) : TextBoxAccessible(box, role), box_(box) {}
+
+ protected:
+  QString All() const override { return box_->text(); }
+  bool ReadOnly() const override { return box_->isReadOnly(); }
+  int Cursor() const override { return box_->cursorPosition(); }
+  std::pair<int, int> Selected() const override {
+    if (!box_->hasSelectedText()) return {0, 0};
+    return {box_->selectionStart(), box_->selectionEnd()};
+  }
+  void Select(int start, int end) override {
+    if (start == end)
+      box_->setCursorPosition(end);
+    else
+      box_->setSelection(start, end - start);
+  }
+  QRect CharacterBox(int offset) const override {
+    QStyleOptionFrame option;
+    option.initFrom(box_);
+    QRect area = box_->style()->subElementRect(QStyle::SE_LineEditContents, &option, box_);
+    area = area.marginsRemoved(box_->textMargins());
+    const QFontMetrics metrics(box_->font());
+    const QString all = All();
+    const int x = area.x() + metrics.horizontalAdvance(all.left(offset));
+    const int w = offset < all.size() ? metrics.horizontalAdvance(all.at(offset)) : 1;
+    const int y = area.y() + (area.height() - metrics.height()) / 2;
+    return QRect(x, y, w, metrics.height());
+  }
+  int OffsetAt(const QPoint& local) const override { return box_->cursorPositionAt(local); }
+  void Replace(int start, int end, const QString& text) override {
+    box_->setSelection(start, end - start);
+    box_->insert(text);
+  }
+
+  QLineEdit* box_;
+};
+
+// A spin edit: a spin button whose value is its number, within its range.
+class SpinEditAccessible : public LineBoxAccessible, public QAccessibleValueInterface {
+ public:
+  explicit SpinEditAccessible(TCSpinEdit* spin) : LineBoxAccessible(spin, QAccessible::SpinBox), spin_(spin) {}
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return LineBoxAccessible::interface_cast(t);
+  }
+
+  // Reading the value changes nothing: a text that is no number reads as
+  // the value the spin edit would give it.
+  QVariant currentValue() const override {
+    const std::optional<int> v = TextToWhole(spin_->Text());
+    return v ? *v : spin_->MinValue();
+  }
+  void setCurrentValue(const QVariant& value) override { spin_->SetValue(value.toInt()); }
+  QVariant maximumValue() const override { return spin_->MaxValue(); }
+  QVariant minimumValue() const override { return spin_->MinValue(); }
+  QVariant minimumStepSize() const override { return spin_->Increment(); }
+
+ private:
+  TCSpinEdit* spin_;
+};
+
+class MemoAccessible : public TextBoxAccessible {
+ public:
+  explicit MemoAccessible(TMemo* memo) : TextBoxAccessible(memo, QAccessible::EditableText), memo_(memo) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State s = TextBoxAccessible::state();
+    s.multiLine = true;
+    return s;
+  }
+
+ protected:
+  QString All() const override { return memo_->toPlainText(); }
+  bool ReadOnly() const override { return memo_->isReadOnly(); }
+  int Cursor() const override { return memo_->textCursor().position(); }
+  std::pair<int, int> Selected() const override {
+    const QTextCursor c = memo_->textCursor();
+    return {c.selectionStart(), c.selectionEnd()};
+  }
+  void Select(int start, int end) override {
+    QTextCursor c = memo_->textCursor();
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    memo_->setTextCursor(c);
+    memo_->ensureCursorVisible();
+  }
+  QRect CharacterBox(int offset) const override {
+    QTextCursor c(memo_->document());
+    c.setPosition(offset);
+    const QRect caret = memo_->cursorRect(c);
+    const QString all = All();
+    const int w = offset < all.size() ? QFontMetrics(memo_->font()).horizontalAdvance(all.at(offset)) : 1;
+    const QRect box(caret.x(), caret.y(), std::max(1, w), caret.height());
+    return box.translated(memo_->viewport()->pos());
+  }
+  int OffsetAt(const QPoint& local) const override {
+    return memo_->cursorForPosition(memo_->viewport()->mapFrom(memo_, local)).position();
+  }
+  void Replace(int start, int end, const QString& text) override {
+    QTextCursor c(memo_->document());
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    c.insertText(text);
+  }
+
+ private:
+  TMemo* memo_;
+};
+
+QAccessibleInterface* DescribeControl(const QString&, QObject* object) {
+  if (!object || !object->isWidgetType()) return nullptr;
+  if (auto* spin = qobject_cast<TCSpinEdit*>(object)) return new SpinEditAccessible(spin);
+  if (auto* memo = qobject_cast<TMemo*>(object)) return new MemoAccessible(memo);
+  if (auto* view = qobject_cast<TOpenGLPanel*>(object)) return new ViewAccessible(view);
+  if (auto* panel = qobject_cast<TPanel*>(object)) return new QAccessibleWidget(panel, QAccessible::Pane);
+  if (auto* form = qobject_cast<TForm*>(object)) return new QAccessibleWidget(form, QAccessible::Window);
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallControlAccessibility() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  QAccessible::installFactory(DescribeControl);
+}

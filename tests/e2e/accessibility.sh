@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# What a screen reader reaches: the program on a private X server, with a
+# session bus and an accessibility bus of the test's own, read over AT-SPI
+# by atspi_tree.py.
+if [ -z "${KORVEX_TEST_SESSION_BUS:-}" ]; then
+  KORVEX_TEST_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+. "$(dirname "$0")/lib.sh"
+BUS_PID=
+stop_bus() {
+  [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null || true
+  cleanup
+}
+trap stop_bus EXIT
+
+start_x
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/bus.log" 2>&1 &
+BUS_PID=$!
+# The bridge is on as it is under a screen reader.
+start_program QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+win=$(wait_window "$CAPTION")
+/usr/bin/python3 "$(dirname "$0")/atspi_tree.py" "$PROGRAM_PID" "$win" ||
+  fail "the accessibility tree (program log: $(cat "$WORK/program.log"))"
+"$X11_CLOSE" "$win"
+wait_exit
+[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
