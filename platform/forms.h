@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "control.h"
+#include "dispatch.h"
 
 class QApplication;
 class TBitBtn;
@@ -50,6 +51,7 @@ class TForm : public QWidget, public TControl {
 
  protected:
   void TabOrderChanged() override;
+  void DefaultButtonChosen(TBitBtn* button) override;
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "control.h"
+#include "dispatch.h"
 
 class QOpenGLContext;
 class QTimer;

@@ -6,8 +6,6 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "forms.h"
-
 // ---- TPanel ---------------------------------------------------------------
 
 TPanel::TPanel(TControl* parent)
@@ -165,12 +163,7 @@ void TBitBtn::SetKind(TBitBtnKind k) {
   if (k != bkOK) return;
   setText(QStringLiteral("OK"));
   setIcon(style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, this));
-  for (TControl* p = Parent(); p; p = p->Parent()) {
-    if (auto* form = dynamic_cast<TForm*>(p)) {
-      form->SetDefaultButton(this);
-      break;
-    }
-  }
+  DefaultButtonChosen(this);
 }
 
 void TBitBtn::Click() {
