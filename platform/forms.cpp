@@ -273,7 +273,7 @@ void TApplication::SetTitle(const QString& t) {
   if (main_form_) main_form_->SetIconName(t);
 }
 
-void TApplication::AdoptForm(TForm* form, std::size_t) {
+void TApplication::AdoptForm(TForm* form) {
   forms_.push_back(form);
   if (!main_form_) {
     main_form_ = form;

@@ -94,7 +94,7 @@ class TApplication : public TObject {
       reference = nullptr;
       throw;
     }
-    AdoptForm(form, sizeof(T));
+    AdoptForm(form);
   }
 
   TForm* MainForm() const { return main_form_; }
@@ -129,7 +129,7 @@ class TApplication : public TObject {
   // begun, keeps it from beginning.
   void EndSession();
 
-  void AdoptForm(TForm* form, std::size_t size);
+  void AdoptForm(TForm* form);
 
   QString title_;
   std::unique_ptr<QApplication> qapp_;
