@@ -77,11 +77,11 @@ inline long long MinorFaults() {
   return u.ru_minflt;
 }
 
-// Starts the main window as the program does (title, form, shown) and
-// waits for its first presented frame.  Returns an error text, or nullptr.
+// Starts the main window as the program does (CreateMainWindow, then
+// shown) and waits for its first presented frame.  Returns an error text,
+// or nullptr.
 inline const char* StartMainWindow() {
-  Application->SetTitle(QStringLiteral("Зорвата. v2"));
-  Application->CreateForm(Form1);
+  CreateMainWindow();
   Application->ShowMainForm();
   if (!QTest::qWaitForWindowExposed(Form1, 10000)) return "the main window was not shown";
   if (!WaitUntil([] { return Form1->OpenGLPanel1->FramesPresented() > 0; }))
