@@ -10,6 +10,8 @@
 #       WAYLAND_DISPLAY; KORVEX_XVFB_PID is the server's process
 #   stop_private_x
 #       stops it again (only the server started here)
+#   stop_process PID
+#       ends a process the shell started and waits for it
 #   start_xvfb DIR WxH [Xvfb options...]
 #       a server alone, its log and display number in DIR: sets
 #       XVFB_STARTED_PID and XVFB_STARTED_DISPLAY (":N") and exports
@@ -24,6 +26,14 @@
 
 KORVEX_XVFB_PID=${KORVEX_XVFB_PID:-}
 KORVEX_XVFB_DIR=${KORVEX_XVFB_DIR:-}
+
+# stop_process PID: ends a process this shell started, and waits for it;
+# nothing when PID is empty.
+stop_process() {
+  [[ -n $1 ]] || return 0
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
 
 start_xvfb() {
   local dir=$1 size=$2
@@ -52,8 +62,7 @@ start_xvfb() {
     sleep 0.05
   done
   echo "Xvfb gave no display number within 10 s" >&2
-  kill "$XVFB_STARTED_PID" 2>/dev/null || true
-  wait "$XVFB_STARTED_PID" 2>/dev/null || true
+  stop_process "$XVFB_STARTED_PID"
   XVFB_STARTED_PID=
   return 1
 }
@@ -73,11 +82,8 @@ start_private_x() {
 }
 
 stop_private_x() {
-  if [[ -n $KORVEX_XVFB_PID ]]; then
-    kill "$KORVEX_XVFB_PID" 2>/dev/null || true
-    wait "$KORVEX_XVFB_PID" 2>/dev/null || true
-    KORVEX_XVFB_PID=
-  fi
+  stop_process "$KORVEX_XVFB_PID"
+  KORVEX_XVFB_PID=
   if [[ -n $KORVEX_XVFB_DIR ]]; then
     rm -rf "$KORVEX_XVFB_DIR"
     KORVEX_XVFB_DIR=

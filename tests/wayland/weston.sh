@@ -71,17 +71,11 @@ start_weston() {
 }
 
 stop_weston() {
-  if [[ -n $KORVEX_WESTON_PID ]]; then
-    kill "$KORVEX_WESTON_PID" 2>/dev/null || true
-    wait "$KORVEX_WESTON_PID" 2>/dev/null || true
-    KORVEX_WESTON_PID=
-  fi
-  if [[ -n $KORVEX_WESTON_XVFB_PID ]]; then
-    kill "$KORVEX_WESTON_XVFB_PID" 2>/dev/null || true
-    wait "$KORVEX_WESTON_XVFB_PID" 2>/dev/null || true
-    KORVEX_WESTON_XVFB_PID=
-    KORVEX_WESTON_X_DISPLAY=
-  fi
+  stop_process "$KORVEX_WESTON_PID"
+  KORVEX_WESTON_PID=
+  stop_process "$KORVEX_WESTON_XVFB_PID"
+  KORVEX_WESTON_XVFB_PID=
+  KORVEX_WESTON_X_DISPLAY=
   if [[ -n $KORVEX_WESTON_DIR ]]; then
     rm -rf "$KORVEX_WESTON_DIR"
     KORVEX_WESTON_DIR=
