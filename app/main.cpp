@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 #include "main_window.h"
 
@@ -34,6 +35,21 @@ bool AnswerAndEnd(int argc, char** argv) {
     }
   }
   return false;
+}
+
+// The entry point's work: start-up, the event loop, and the guard around
+// both.  Returns the process's exit code, which is always 0.
+int KorvexMain() {
+  try {
+    Application->Initialize();
+    CreateMainWindow();
+    Application->Run();
+  } catch (const std::exception& e) {
+    Application->ShowException(e);
+  } catch (...) {
+    Application->ShowException(QStringLiteral("Unknown exception"));
+  }
+  return 0;
 }
 }  // namespace
 

@@ -2,7 +2,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
+#include "accessibility.h"
 #include "scene.h"
 #include "sysutils.h"
 #include "view_state.h"
@@ -215,15 +217,15 @@ void TForm1::OpenGLPanel1Paint(TObject*) { PaintScene(Form1->CheckBox1->Checked(
 namespace {
 // An angle typed into a text box: 0..360, anything else or nothing is 0.
 void ReadAngle(TEdit* edit, float& angle) {
-  try {
-    const double v = StrToFloat(edit->Text());
-    if (!(std::fabs(v) <= static_cast<double>(FLT_MAX))) throw EConvertError(QStringLiteral("Floating point overflow"));
-    angle = static_cast<float>(v);
-    if (angle < 0.0f) angle = 0.0f;
-    if (angle > 360.0f) angle = 0.0f;
-  } catch (...) {
+  const std::optional<double> v = TextToFloat(edit->Text(), DecimalSeparator());
+  // No number, or none a float holds.
+  if (!v || !(std::fabs(*v) <= static_cast<double>(FLT_MAX))) {
     angle = 0.0f;
+    return;
   }
+  angle = static_cast<float>(*v);
+  if (angle < 0.0f) angle = 0.0f;
+  if (angle > 360.0f) angle = 0.0f;
 }
 
 // A coordinate from its spin edit, capped at 100.
@@ -291,18 +293,12 @@ void TForm1::BitBtn1Click(TObject*) {
 
 void TForm1::CheckBox1Click(TObject*) { OpenGLPanel1->Repaint(); }
 
-// ---- Entry point ----------------------------------------------------------
+// ---- Start-up -------------------------------------------------------------
 
-int KorvexMain() {
-  try {
-    Application->Initialize();
-    Application->SetTitle(QStringLiteral("Зорвата. v2"));
-    Application->CreateForm(Form1);
-    Application->Run();
-  } catch (const std::exception& e) {
-    Application->ShowException(e);
-  } catch (...) {
-    Application->ShowException(QStringLiteral("Unknown exception"));
-  }
-  return 0;
+QString ApplicationTitle() { return QStringLiteral("Зорвата. v2"); }
+
+void CreateMainWindow() {
+  InstallControlAccessibility();
+  Application->SetTitle(ApplicationTitle());
+  Application->CreateForm(Form1);
 }

@@ -56,6 +56,13 @@ class TForm1 : public TForm {
 
 extern TForm1* Form1;
 
-// The entry point's work: start-up, the event loop, and the guard around
-// both.  Returns the process's exit code, which is always 0.
-int KorvexMain();
+// The application's title: the name of the program's button on the task
+// bar, the name a screen reader gives the application, the caption of its
+// boxes.
+QString ApplicationTitle();
+
+// Start-up as the program runs it, up to showing the window: the controls'
+// description for screen readers installed, the title set, then the main
+// window made (Form1, its OnCreate run).  Needs the toolkit
+// started (Application->Initialize()).
+void CreateMainWindow();

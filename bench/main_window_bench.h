@@ -1,6 +1,6 @@
 // What the benchmarks of the real main window share: starting it in the
 // process as the program starts it, sizing its view, timing frames, and
-// the figures (medians, resident memory).
+// the allocator's figures (medians and resident memory: figures.h).
 #pragma once
 
 #include <GL/gl.h>
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "event_loop.h"
+#include "figures.h"
 #include "forms.h"
 #include "main_window.h"
 #include "reporter.h"
@@ -37,32 +38,6 @@ constexpr int kStartHeight = 519;
 
 inline double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-inline double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// The value below which the given share of the samples lie (0..1).
-inline double Quantile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const auto i = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
-
-// Resident set size of this process, in KiB (/proc/self/statm).
-inline long ResidentKiB() {
-  long pages_total = 0, pages_resident = 0;
-  std::FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f) return -1;
-  const int n = std::fscanf(f, "%ld %ld", &pages_total, &pages_resident);
-  std::fclose(f);
-  if (n != 2) return -1;
-  return pages_resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 // Bytes the C library's allocator has handed out and not had back, over
 // all its arenas (mallinfo2: in use from the heaps plus the mapped blocks).
 inline long long HeapInUse() {
@@ -77,11 +52,11 @@ inline long long MinorFaults() {
   return u.ru_minflt;
 }
 
-// Starts the main window as the program does (title, form, shown) and
-// waits for its first presented frame.  Returns an error text, or nullptr.
+// Starts the main window as the program does (CreateMainWindow, then
+// shown) and waits for its first presented frame.  Returns an error text,
+// or nullptr.
 inline const char* StartMainWindow() {
-  Application->SetTitle(QStringLiteral("Зорвата. v2"));
-  Application->CreateForm(Form1);
+  CreateMainWindow();
   Application->ShowMainForm();
   if (!QTest::qWaitForWindowExposed(Form1, 10000)) return "the main window was not shown";
   if (!WaitUntil([] { return Form1->OpenGLPanel1->FramesPresented() > 0; }))

@@ -5,9 +5,10 @@
 // cleared to the view's background colour.  The difference is what the
 // program spends before its first frame beyond what any OpenGL window needs.
 //
-// Both are measured the same way.  The benchmark starts its own virtual X
-// server (Xvfb, no window manager, 1280x1024 unless KORVEX_STARTUP_SCREEN
-// says WxH), so that nothing else is on the screen.  Each run forks and
+// Both are measured the same way.  The benchmark runs itself again on a
+// virtual X server of its own, started by scripts/xserver.sh (Xvfb, no
+// window manager, 1280x1024 unless KORVEX_STARTUP_SCREEN says WxH), so that
+// nothing else is on the screen.  Each run forks and
 // execs the program, then polls one pixel of the root window (XGetImage
 // 1x1, about every 0.5 ms) at a point in the view's background: the window
 // is centred, so the point (460, 10) of its client area lies at
@@ -45,6 +46,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +56,7 @@
 #include <thread>
 #include <vector>
 
+#include "figures.h"
 #include "reporter.h"
 
 // After the rest: Xlib's macros (None, Status, ...) must not reach them.
@@ -65,6 +68,9 @@
 #endif
 #ifndef MINIMAL_WINDOW_PROGRAM
 #error "MINIMAL_WINDOW_PROGRAM (the path of minimal_window) must be defined"
+#endif
+#ifndef XSERVER_SCRIPT
+#error "XSERVER_SCRIPT (the path of scripts/xserver.sh) must be defined"
 #endif
 
 namespace {
@@ -80,22 +86,20 @@ constexpr int kTolerance = 3;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using korvex_bench::Median;
 
 // ---- The private X server --------------------------------------------------
 
+// Set in the run of the benchmark that is on the private server.
+constexpr char kOnPrivateServer[] = "KORVEX_STARTUP_ON_PRIVATE_X";
+
 struct XServer {
-  pid_t pid = -1;
   std::string display;
   int width = 1280;
   int height = 1024;
 
-  bool Start() {
+  // The screen's size, from KORVEX_STARTUP_SCREEN when it is set.
+  bool ReadSize() {
     if (const char* s = std::getenv("KORVEX_STARTUP_SCREEN")) {
       if (std::sscanf(s, "%dx%d", &width, &height) != 2 || width < kClientWidth ||
           height < kClientHeight) {
@@ -103,43 +107,26 @@ struct XServer {
         return false;
       }
     }
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-      close(fds[0]);
-      const int devnull = open("/dev/null", O_RDWR);
-      dup2(devnull, 0);
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-             "tcp", "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    // The server writes its display number once it accepts connections.
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) {
-      std::fprintf(stderr, "startup_bench: Xvfb did not start\n");
-      Stop();
-      return false;
-    }
-    display = ":" + number;
     return true;
   }
 
-  void Stop() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-      pid = -1;
+  // Runs this program again, with the same arguments, on a private server
+  // of that size; returns only when that could not be done.
+  void RunOnPrivateServer(char** argv) {
+    setenv(kOnPrivateServer, "1", 1);
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) {
+      std::fprintf(stderr, "startup_bench: cannot find its own program\n");
+      return;
     }
+    self[n] = '\0';
+    std::vector<const char*> args = {"bash", XSERVER_SCRIPT, size.c_str(), self};
+    for (char** a = argv + 1; *a; ++a) args.push_back(*a);
+    args.push_back(nullptr);
+    execvp("bash", const_cast<char* const*>(args.data()));
+    std::fprintf(stderr, "startup_bench: cannot run bash: %s\n", std::strerror(errno));
   }
 };
 
@@ -345,12 +332,21 @@ int Runs() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!g_server.ReadSize()) return 1;
+  if (!std::getenv(kOnPrivateServer)) {
+    g_server.RunOnPrivateServer(argv);
+    return 1;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
   // The programs run on the private server only.
-  if (!g_server.Start()) return 1;
-  setenv("DISPLAY", g_server.display.c_str(), 1);
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    std::fprintf(stderr, "startup_bench: no private X server\n");
+    return 1;
+  }
+  g_server.display = display;
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   unsetenv("WAYLAND_DISPLAY");
   char runtime_dir[] = "/tmp/korvex-startup.XXXXXX";
@@ -359,7 +355,6 @@ int main(int argc, char** argv) {
   if (!g_watch.Open(g_server)) {
     std::fprintf(stderr, "startup_bench: cannot connect to the private X server %s\n",
                  g_server.display.c_str());
-    g_server.Stop();
     return 1;
   }
   std::printf("startup_bench: private X server %s (%dx%d), %d runs of each program\n",
@@ -390,7 +385,6 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   XCloseDisplay(g_watch.dpy);
-  g_server.Stop();
   if (own_runtime_dir) rmdir(runtime_dir);
   return reporter.errors == 0 ? 0 : 1;
 }

@@ -11,7 +11,6 @@
 #include <algorithm>
 
 #include "cspin.h"
-#include "forms.h"
 #include "openglpanel.h"
 #include "stdctrls.h"
 #include "sysutils.h"
@@ -255,7 +254,10 @@ QAccessibleInterface* DescribeControl(const QString&, QObject* object) {
   if (auto* memo = qobject_cast<TMemo*>(object)) return new MemoAccessible(memo);
   if (auto* view = qobject_cast<TOpenGLPanel*>(object)) return new ViewAccessible(view);
   if (auto* panel = qobject_cast<TPanel*>(object)) return new QAccessibleWidget(panel, QAccessible::Pane);
-  if (auto* form = qobject_cast<TForm*>(object)) return new QAccessibleWidget(form, QAccessible::Window);
+  // A form: a top-level window of the layer.
+  auto* widget = static_cast<QWidget*>(object);
+  if (widget->isWindow() && dynamic_cast<TControl*>(widget))
+    return new QAccessibleWidget(widget, QAccessible::Window);
   return nullptr;
 }
 

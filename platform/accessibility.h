@@ -8,6 +8,7 @@
 // what it shows.
 #pragma once
 
-// Registers the descriptions above with the toolkit; called once the
-// application object exists.
+// Registers the descriptions above with the toolkit; a program built on the
+// layer calls it once at start-up.  No unit of the layer includes this one,
+// which knows them all.
 void InstallControlAccessibility();

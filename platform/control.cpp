@@ -7,44 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "accessibility.h"
-#include "forms.h"
-
-namespace {
-int g_event_depth = 0;
-
-struct DepthGuard {
-  DepthGuard() { ++g_event_depth; }
-  ~DepthGuard() { --g_event_depth; }
-  DepthGuard(const DepthGuard&) = delete;
-  DepthGuard& operator=(const DepthGuard&) = delete;
-};
-}  // namespace
-
-int EventDepth() { return g_event_depth; }
-
-TModalScope::TModalScope() : saved_(g_event_depth) { g_event_depth = 0; }
-TModalScope::~TModalScope() { g_event_depth = saved_; }
-
-void DispatchEvent(const TNotifyEvent& event, TObject* sender) {
-  if (!event) return;
-  if (g_event_depth > 0) {
-    DepthGuard guard;
-    event(sender);
-    return;
-  }
-  DepthGuard guard;
-  try {
-    event(sender);
-  } catch (...) {
-    // The error box runs a loop of its own, whose events are outermost.
-    TModalScope modal;
-    if (Application) Application->HandleException(sender);
-  }
-}
-
 TControl::TControl(QWidget* self, TControl* parent) : widget_(self), parent_(parent) {
-  InstallControlAccessibility();
   if (parent_) parent_->AddChild(this);
 }
 
@@ -161,6 +124,10 @@ void TControl::ApplyTabStop() {
 
 void TControl::TabOrderChanged() {
   if (parent_) parent_->TabOrderChanged();
+}
+
+void TControl::DefaultButtonChosen(TBitBtn* button) {
+  if (parent_) parent_->DefaultButtonChosen(button);
 }
 
 void TControl::SetHint(const QString& h) {

@@ -14,6 +14,7 @@
 #include "types.h"
 
 class QWidget;
+class TBitBtn;
 
 class TControl : public TObject {
  public:
@@ -89,6 +90,9 @@ class TControl : public TObject {
   virtual QRect ClientRectForAlign() const;
   // The keyboard order must be rebuilt; forwarded to the form.
   virtual void TabOrderChanged();
+  // A button has made itself the one that Enter clicks; forwarded to the
+  // form.
+  virtual void DefaultButtonChosen(TBitBtn* button);
   void ApplyHintTree();
   void ApplyTabStop();
 

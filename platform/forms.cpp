@@ -77,6 +77,8 @@ void TForm::UpdateTabOrder() {
 
 void TForm::TabOrderChanged() { UpdateTabOrder(); }
 
+void TForm::DefaultButtonChosen(TBitBtn* button) { SetDefaultButton(button); }
+
 void TForm::SetIconName(const QString& name) {
   setWindowIconText(name);
   if (windowHandle()) SetX11IconName(windowHandle(), name);
@@ -156,14 +158,23 @@ class DialogDismisser : public QObject {
 };
 }  // namespace
 
-TApplication::TApplication() { Application = this; }
+TApplication::TApplication() {
+  Application = this;
+  // A handler's failure is shown in the standard error box.
+  SetEventFailureReport([](TObject* sender) {
+    if (Application) Application->HandleException(sender);
+  });
+}
 
 TApplication::~TApplication() {
   for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) delete *it;
   forms_.clear();
   main_form_ = nullptr;
   qapp_.reset();
-  if (Application == this) Application = nullptr;
+  if (Application == this) {
+    Application = nullptr;
+    SetEventFailureReport(nullptr);
+  }
   g_application_ended = true;
 }
 
@@ -266,7 +277,7 @@ void TApplication::SetTitle(const QString& t) {
   if (main_form_) main_form_->SetIconName(t);
 }
 
-void TApplication::AdoptForm(TForm* form, std::size_t) {
+void TApplication::AdoptForm(TForm* form) {
   forms_.push_back(form);
   if (!main_form_) {
     main_form_ = form;

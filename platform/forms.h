@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "control.h"
+#include "dispatch.h"
 
 class QApplication;
 class TBitBtn;
@@ -50,6 +51,7 @@ class TForm : public QWidget, public TControl {
 
  protected:
   void TabOrderChanged() override;
+  void DefaultButtonChosen(TBitBtn* button) override;
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
@@ -92,7 +94,7 @@ class TApplication : public TObject {
       reference = nullptr;
       throw;
     }
-    AdoptForm(form, sizeof(T));
+    AdoptForm(form);
   }
 
   TForm* MainForm() const { return main_form_; }
@@ -127,7 +129,7 @@ class TApplication : public TObject {
   // begun, keeps it from beginning.
   void EndSession();
 
-  void AdoptForm(TForm* form, std::size_t size);
+  void AdoptForm(TForm* form);
 
   QString title_;
   std::unique_ptr<QApplication> qapp_;

@@ -186,6 +186,8 @@ void TOpenGLPanel::SurfaceCreated() {
     return;
   }
   context_ = std::move(ctx);
+  // The context's format is settled once it is made.
+  context_has_alpha_ = context_->format().alphaBufferSize() > 0;
   if (!MakeCurrent()) return;
   DispatchEvent(OnInit, this);
   if (context_) context_->doneCurrent();
@@ -292,9 +294,7 @@ void MakeBackBufferOpaque() {
 }
 }  // namespace
 
-bool TOpenGLPanel::SurfaceHasAlpha() const {
-  return context_ && context_->format().alphaBufferSize() > 0;
-}
+bool TOpenGLPanel::SurfaceHasAlpha() const { return context_ && context_has_alpha_; }
 
 void TOpenGLPanel::PaintNow() {
   if (!context_ || !MakeCurrent()) return;
@@ -304,7 +304,7 @@ void TOpenGLPanel::PaintNow() {
   // every window one), the compositor would show the view see-through
   // and with its colours scaled by that alpha; an opaque view shows the
   // colours as drawn.
-  if (context_ && SurfaceHasAlpha()) MakeBackBufferOpaque();
+  if (SurfaceHasAlpha()) MakeBackBufferOpaque();
   if (context_) {
     context_->swapBuffers(surface_);
     ++frames_;

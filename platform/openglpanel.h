@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "control.h"
+#include "dispatch.h"
 
 class QOpenGLContext;
 class QTimer;
@@ -101,6 +102,8 @@ class TOpenGLPanel : public QFrame, public TControl {
   korvex_platform_detail::GLSurfaceWindow* surface_ = nullptr;
   QWidget* container_ = nullptr;
   std::unique_ptr<QOpenGLContext> context_;
+  // Whether the context's buffers have an alpha channel.
+  bool context_has_alpha_ = false;
   bool create_failed_ = false;
   bool reporting_ = false;
   long long frames_ = 0;

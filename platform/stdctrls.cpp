@@ -7,8 +7,6 @@
 #include <QStyleOptionButton>
 #include <algorithm>
 
-#include "forms.h"
-
 // ---- TPanel ---------------------------------------------------------------
 
 TPanel::TPanel(TControl* parent)
@@ -174,12 +172,7 @@ void TBitBtn::SetKind(TBitBtnKind k) {
   // Enter clicks it through the form; marked as the default button, it
   // tells screen readers so.
   setDefault(true);
-  for (TControl* p = Parent(); p; p = p->Parent()) {
-    if (auto* form = dynamic_cast<TForm*>(p)) {
-      form->SetDefaultButton(this);
-      break;
-    }
-  }
+  DefaultButtonChosen(this);
 }
 
 void TBitBtn::Click() {

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include "control.h"
+#include "dispatch.h"
 
 // A panel: a container with a raised bevel one pixel wide and no caption.
 class TPanel : public QFrame, public TControl {

@@ -1,9 +1,8 @@
-// Basic types of the component layer: the event type, exceptions, colours,
-// fonts and alignment.
+// Basic types of the component layer: the base object, exceptions, colours,
+// fonts and alignment.  The handler type and its dispatch: dispatch.h.
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -13,46 +12,6 @@ class TObject {
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
   virtual ~TObject() = default;
-};
-
-// A handler bound to an object: the object and one of its methods that takes
-// the sender.  Bound as {this, &TForm1::Edit1Change}.
-class TNotifyEvent {
- public:
-  TNotifyEvent() = default;
-  TNotifyEvent(std::nullptr_t) {}
-  template <class T>
-  TNotifyEvent(T* object, void (T::*method)(TObject*))
-      : fn_([object, method](TObject* sender) { (object->*method)(sender); }) {}
-  explicit TNotifyEvent(std::function<void(TObject*)> fn) : fn_(std::move(fn)) {}
-
-  explicit operator bool() const { return static_cast<bool>(fn_); }
-  void operator()(TObject* sender) const { fn_(sender); }
-
- private:
-  std::function<void(TObject*)> fn_;
-};
-
-// Calls an event handler.  The outermost call catches whatever the handler
-// lets escape and shows it in the application's error box, so the event loop
-// goes on; a nested call (a handler's write that runs another handler) lets
-// the exception travel up to the outermost one, through our own code only.
-void DispatchEvent(const TNotifyEvent& event, TObject* sender);
-
-// How many handlers are running, nested, right now.
-int EventDepth();
-
-// While alive, a modal loop run from inside a handler dispatches its events
-// as outermost ones again.
-class TModalScope {
- public:
-  TModalScope();
-  ~TModalScope();
-  TModalScope(const TModalScope&) = delete;
-  TModalScope& operator=(const TModalScope&) = delete;
-
- private:
-  int saved_;
 };
 
 // The exception class of the component layer.

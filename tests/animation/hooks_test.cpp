@@ -162,6 +162,35 @@ TEST(AnimatedForm, NoHandlerRunsWhenNothingWasPlayed) {
   EXPECT_EQ(a.closed.count, 0);
 }
 
+// A playing that fails is reported as a handler's failure is, in the
+// application's error box; the window comes up all the same, the screen is
+// let go, the handler of the playing's end does not run, and the next
+// playing goes on.
+TEST(AnimatedForm, AFailedPlayingIsShownInTheErrorBox) {
+  AnimatedForm a;
+  bool failed = false;
+  a.canvas->after_step = [&](int step) {
+    if (step == 2 && !failed) {
+      failed = true;
+      throw Exception("drawing failed");
+    }
+  };
+  auto seen = AnswerNextBox(5000);
+  a.form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(a.form.get()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return seen->shown; }, 5000)) << "no error box";
+  EXPECT_EQ(seen->title, "Test title");
+  EXPECT_EQ(seen->text, "drawing failed.");
+  EXPECT_EQ(seen->icon, QMessageBox::Critical);
+  EXPECT_EQ(EventDepth(), 0);
+  ASSERT_EQ(a.Playings(), 1u);
+  EXPECT_TRUE(a.Last().ended) << "left unended: the screen stays grabbed";
+  EXPECT_EQ(a.shown.count, 0);
+  a.form->hide();
+  EXPECT_EQ(a.Directions(), (std::vector<bool>{true, false}));
+  EXPECT_EQ(a.closed.count, 1);
+}
+
 TEST(AnimatedForm, GoesWithTheForm) {
   AnimatedForm a;
   EXPECT_EQ(a.effect->Owner(), a.form.get());

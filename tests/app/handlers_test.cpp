@@ -314,10 +314,7 @@ TEST(RegionalSeparator, OnlyTheUsersSeparatorConverts) {
   const char* expected = std::getenv("KORVEX_EXPECT_SEPARATOR");
   if (!expected) GTEST_SKIP() << "run with KORVEX_EXPECT_SEPARATOR set";
   ASSERT_EQ(QString(DecimalSeparator()), QString::fromUtf8(expected));
-  Application->SetTitle(QStringLiteral("Зорвата. v2"));
-  Application->CreateForm(Form1);
-  Application->ShowMainForm();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1, 5000));
+  ASSERT_TRUE(ShowMainWindow());
   const bool comma = DecimalSeparator() == QLatin1Char(',');
   struct Case {
     const char* text;

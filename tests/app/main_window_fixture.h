@@ -9,13 +9,18 @@
 #include "gui_support.h"
 #include "main_window.h"
 
+// Starts the main window as the program does (CreateMainWindow, then
+// shown); true once it is exposed.  Form1 is the window.
+inline bool ShowMainWindow() {
+  CreateMainWindow();
+  Application->ShowMainForm();
+  return QTest::qWaitForWindowExposed(Form1, 5000);
+}
+
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Application->SetTitle(QStringLiteral("Зорвата. v2"));
-    Application->CreateForm(Form1);
-    Application->ShowMainForm();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1, 5000));
+    ASSERT_TRUE(ShowMainWindow());
     ASSERT_TRUE(Activate(Form1));
     ASSERT_TRUE(QTest::qWaitFor([] { return Form1->OpenGLPanel1->FramesPresented() > 0; }, 5000));
   }

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Зорвата. v2");
+const QString kTitle = ApplicationTitle();
 
 using MainWindow = MainWindowTest;
 

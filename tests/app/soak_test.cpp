@@ -13,12 +13,12 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdlib>
-#include <fstream>
 #include <malloc.h>
 #include <random>
 #include <string>
 #include <unistd.h>
 
+#include "figures.h"
 #include "main_window_fixture.h"
 #include "sysutils.h"
 #include "view_state.h"
@@ -27,12 +27,9 @@ namespace {
 
 // The resident memory the process needs: the allocator first hands back
 // what it holds free, so a big window's freed buffers do not count.
-long ResidentKiB() {
+long NeededResidentKiB() {
   malloc_trim(0);
-  std::ifstream statm("/proc/self/statm");
-  long size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+  return korvex_bench::ResidentKiB();
 }
 
 long EnvOr(const char* name, long fallback) {
@@ -107,7 +104,7 @@ TEST_F(Soak, RandomUserEventsKeepEveryPromise) {
     const QSize size = Form1->size();
     Form1->resize(804, 519);
     QCoreApplication::processEvents();
-    const long kib = ResidentKiB();
+    const long kib = NeededResidentKiB();
     Form1->resize(size);
     QCoreApplication::processEvents();
     return kib;
@@ -247,7 +244,7 @@ TEST_F(Soak, RandomUserEventsKeepEveryPromise) {
   }
   Form1->resize(804, 519);
   QCoreApplication::processEvents();
-  const long rss_end = ResidentKiB();
+  const long rss_end = NeededResidentKiB();
   std::printf("soak: %ld events, %ld frames, resident %ld KiB after 1000 events, %ld KiB at the end\n",
               events, frames, rss_after_1000, rss_end);
   EXPECT_GT(frames, events / 4);

@@ -28,8 +28,7 @@ start_program
 wait_window "$CAPTION" >/dev/null
 kill "$WM_PID" 2>/dev/null || true
 WM_PID=
-kill "$XVFB_PID"
-XVFB_PID=
+kill "$KORVEX_XVFB_PID"
 wait_exit 15
 [ "$EXIT_CODE" = 0 ] || fail "display gone: exit code $EXIT_CODE"
 grep -q 'connection broke' "$WORK/program.log" || fail "no word of the broken display"

@@ -1,6 +1,7 @@
 # Shared by the end-to-end tests: a private X server per test, finding the
 # program's windows, closing them.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xserver.sh"
 
 KORVEX=${KORVEX:?path of the program under test}
 X11_CLOSE=${X11_CLOSE:?path of x11_close}
@@ -9,14 +10,13 @@ CAPTION='Зорвата. Точка общего положения. 07.06.2004'
 WORK=$(mktemp -d)
 export XDG_RUNTIME_DIR=$WORK/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-XVFB_PID=
 PROGRAM_PID=
 WM_PID=
 
 cleanup() {
   [ -n "$PROGRAM_PID" ] && kill -9 "$PROGRAM_PID" 2>/dev/null || true
   [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  stop_private_x
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -26,17 +26,10 @@ fail() {
   exit 1
 }
 
-# start_x [Xvfb options...]: a private server; sets DISPLAY.
+# start_x [Xvfb options...]: a private server of 1280x1024
+# (scripts/xserver.sh); sets DISPLAY.  KORVEX_XVFB_PID is the server.
 start_x() {
-  exec 5>"$WORK/displayfd"
-  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset "$@" >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 100); do
-    [ -s "$WORK/displayfd" ] && break
-    sleep 0.1
-  done
-  [ -s "$WORK/displayfd" ] || fail "Xvfb did not start"
-  export DISPLAY=:$(head -n1 "$WORK/displayfd")
+  start_private_x 1280x1024 "$@" || fail "Xvfb did not start"
 }
 
 start_openbox() {

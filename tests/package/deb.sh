@@ -12,18 +12,11 @@
 # (exit code 77).
 set -euo pipefail
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
-X11_CLOSE=${X11_CLOSE:?path of x11_close}
-WORK=$(mktemp -d)
+# The program under test is the installed one, found on PATH.
+KORVEX=korvex
+. "$SOURCE/tests/e2e/lib.sh"
 installed=
-cleanup() {
-  [ -z "$installed" ] || apt-get purge -y korvex >/dev/null 2>&1 </dev/null || true
-  [ -z "${PROGRAM_PID:-}" ] || kill -9 "$PROGRAM_PID" 2>/dev/null || true
-  stop_private_x
-  rm -rf "$WORK"
-}
-. "$SOURCE/scripts/xserver.sh"
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+trap '[ -z "$installed" ] || apt-get purge -y korvex >/dev/null 2>&1 </dev/null || true; cleanup' EXIT
 
 deb=$(PACKAGE_BUILD_DIR=$WORK/build bash "$SOURCE/scripts/package.sh" 2>"$WORK/build.log") ||
   fail "scripts/package.sh: $(tail -n 30 "$WORK/build.log")"
@@ -67,29 +60,16 @@ dpkg -L korvex >"$WORK/owned"
 [ "$(command -v korvex)" = /usr/bin/korvex ] || fail "korvex is not on PATH: $(command -v korvex)"
 echo "installed with apt-get"
 
-start_private_x 1280x1024
-caption='Зорвата. Точка общего положения. 07.06.2004'
-env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM korvex >"$WORK/program.log" 2>&1 </dev/null &
-PROGRAM_PID=$!
-win=
-for _ in $(seq 200); do
-  win=$(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | head -n1 || true)
-  [ -n "$win" ] && break
-  kill -0 "$PROGRAM_PID" 2>/dev/null || fail "korvex ended early: $(cat "$WORK/program.log")"
-  sleep 0.1
-done
-[ -n "$win" ] || fail "no window within 20 s"
+start_x
+start_program -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
+win=$(wait_window "$CAPTION")
 props=$(xprop -id "$win")
 grep -Fqx 'WM_CLASS(STRING) = "korvex", "Korvex"' <<<"$props" || fail "class: $(grep WM_CLASS <<<"$props")"
-grep -Fqx '_NET_WM_ICON_NAME(UTF8_STRING) = "Зорвата. v2"' <<<"$props" || fail "icon name: $props"
+grep -Fqx "_NET_WM_ICON_NAME(UTF8_STRING) = \"$TITLE\"" <<<"$props" || fail "icon name: $props"
 "$X11_CLOSE" "$win"
-code=0
-for _ in $(seq 150); do kill -0 "$PROGRAM_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$PROGRAM_PID" 2>/dev/null && fail "korvex still running 15 s after the close request"
-wait "$PROGRAM_PID" || code=$?
-PROGRAM_PID=
-[ "$code" = 0 ] || fail "exit code $code"
-echo "korvex from PATH: WM_CLASS korvex/Korvex, icon name Зорвата. v2, closed with exit code 0"
+wait_exit 15
+[ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
+echo "korvex from PATH: WM_CLASS korvex/Korvex, icon name $TITLE, closed with exit code 0"
 
 apt-get purge -y korvex </dev/null >"$WORK/purge.log" 2>&1 || fail "apt-get purge: $(cat "$WORK/purge.log")"
 installed=

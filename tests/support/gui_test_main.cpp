@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "accessibility.h"
 #include "forms.h"
 #include "gui_support.h"
 
@@ -26,5 +27,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   Application->SetTitle(QStringLiteral("Test title"));
+  InstallControlAccessibility();
   return RUN_ALL_TESTS();
 }

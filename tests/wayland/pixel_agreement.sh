@@ -14,7 +14,7 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
-KORVEX_SCENE_SHOTS=$WORK/x11 bash "$HERE/../support/on_xvfb.sh" 1280x1024 "$TESTS" >"$WORK/x11.log" 2>&1 ||
+KORVEX_SCENE_SHOTS=$WORK/x11 bash "$HERE/../../scripts/xserver.sh" 1280x1024 "$TESTS" >"$WORK/x11.log" 2>&1 ||
   fail "the picture suite failed on X11: $(tail -n 20 "$WORK/x11.log")"
 KORVEX_SCENE_SHOTS=$WORK/wayland bash "$HERE/on_weston.sh" headless "$TESTS" >"$WORK/wayland.log" 2>&1 ||
   fail "the picture suite failed on Wayland: $(tail -n 20 "$WORK/wayland.log")"

@@ -4,24 +4,11 @@
 # shows the start-up scene, opaque, with exactly the pixels of the same
 # frame on X11; the program ends with exit code 0 on SIGTERM and on the
 # close button of its title bar.
-set -euo pipefail
-KORVEX=${KORVEX:?path of the program under test}
 HERE=$(dirname "$0")
+# The end-to-end helpers: a work folder, the program's process, fail.
+. "$HERE/../e2e/lib.sh"
 . "$HERE/weston.sh"
-. "$HERE/../../scripts/xserver.sh"
-WORK=$(mktemp -d)
-PROGRAM_PID=
-cleanup() {
-  [ -n "$PROGRAM_PID" ] && kill -9 "$PROGRAM_PID" 2>/dev/null || true
-  stop_weston
-  stop_private_x
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+trap 'stop_weston; cleanup' EXIT
 
 # view_box PNG: prints "W H X Y", the box of the pixels of the view's
 # background colour (230, 252, 252).
@@ -107,7 +94,7 @@ stop_private_x
 on_wayland() {
   start_weston "$1"
   # The pointer out of the way of the view.
-  [ "$1" = seat ] && DISPLAY=:$(head -n1 "$KORVEX_WESTON_DIR/xdisplay") xdotool mousemove 5 1000
+  [ "$1" = seat ] && DISPLAY=$KORVEX_WESTON_X_DISPLAY xdotool mousemove 5 1000
   env -u DISPLAY QT_QPA_PLATFORM=wayland "$KORVEX" >"$WORK/program.log" 2>&1 </dev/null &
   PROGRAM_PID=$!
   local shown=
@@ -131,15 +118,8 @@ on_wayland() {
 
 # wait_end WHAT: the program ends within 10 s with exit code 0.
 wait_end() {
-  local code=0
-  for _ in $(seq 100); do
-    kill -0 "$PROGRAM_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$PROGRAM_PID" 2>/dev/null && fail "$1: still running after 10 s"
-  wait "$PROGRAM_PID" || code=$?
-  PROGRAM_PID=
-  [ "$code" = 0 ] || fail "$1: exit code $code"
+  wait_exit 10
+  [ "$EXIT_CODE" = 0 ] || fail "$1: exit code $EXIT_CODE"
   echo "$1: exit code 0"
 }
 
@@ -154,6 +134,6 @@ stop_weston
 # weston's own X server, which feeds its seat.
 on_wayland seat
 read -r _ _ vx vy < <(view_box "$WORK/wayland.png")
-DISPLAY=:$(head -n1 "$KORVEX_WESTON_DIR/xdisplay") \
+DISPLAY=$KORVEX_WESTON_X_DISPLAY \
   xdotool mousemove $((vx + 804 - 14)) $((vy - 16)) sleep 0.3 click 1
 wait_end "the close button"

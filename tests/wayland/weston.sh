@@ -7,7 +7,8 @@
 #       answers, and exports XDG_RUNTIME_DIR and WAYLAND_DISPLAY.
 #       headless (the default): no input devices and so no seat; a window
 #       is configured once and never activated.
-#       seat: weston's X11 backend in a private Xvfb of its own, which
+#       seat: weston's X11 backend in a private Xvfb of its own
+#       (scripts/xserver.sh, its display in KORVEX_WESTON_X_DISPLAY), which
 #       gives it a seat with a keyboard and a pointer: windows are
 #       activated, and the clipboard works.
 #   stop_weston
@@ -15,8 +16,11 @@
 #
 # The compositor stays up until stop_weston, whatever its clients do.
 
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xserver.sh"
+
 KORVEX_WESTON_PID=
 KORVEX_WESTON_XVFB_PID=
+KORVEX_WESTON_X_DISPLAY=
 KORVEX_WESTON_DIR=
 
 start_weston() {
@@ -32,23 +36,15 @@ start_weston() {
   local backend=(--backend=headless-backend.so)
   local weston_env=()
   if [[ $kind == seat ]]; then
-    local numfile=$KORVEX_WESTON_DIR/xdisplay
-    : >"$numfile"
-    # -noreset: the server must outlive weston's reconnections.
-    Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp -noreset \
-      3>"$numfile" </dev/null >"$KORVEX_WESTON_DIR/xvfb.log" 2>&1 &
-    KORVEX_WESTON_XVFB_PID=$!
-    for ((i = 0; i < 200; i++)); do
-      grep -q '^[0-9][0-9]*$' "$numfile" 2>/dev/null && break
-      sleep 0.05
-    done
-    if ! grep -q '^[0-9][0-9]*$' "$numfile" 2>/dev/null; then
+    if ! start_xvfb "$KORVEX_WESTON_DIR" 1400x1100; then
       echo "Xvfb for weston did not start" >&2
       stop_weston
       return 1
     fi
+    KORVEX_WESTON_XVFB_PID=$XVFB_STARTED_PID
+    KORVEX_WESTON_X_DISPLAY=$XVFB_STARTED_DISPLAY
     backend=(--backend=x11-backend.so)
-    weston_env=(DISPLAY=":$(head -n1 "$numfile")")
+    weston_env=(DISPLAY="$XVFB_STARTED_DISPLAY")
   fi
   env "${weston_env[@]}" weston "${backend[@]}" --use-pixman --debug --idle-time=0 \
     --width=1280 --height=1024 --socket="$socket" "$@" \
@@ -75,16 +71,11 @@ start_weston() {
 }
 
 stop_weston() {
-  if [[ -n $KORVEX_WESTON_PID ]]; then
-    kill "$KORVEX_WESTON_PID" 2>/dev/null || true
-    wait "$KORVEX_WESTON_PID" 2>/dev/null || true
-    KORVEX_WESTON_PID=
-  fi
-  if [[ -n $KORVEX_WESTON_XVFB_PID ]]; then
-    kill "$KORVEX_WESTON_XVFB_PID" 2>/dev/null || true
-    wait "$KORVEX_WESTON_XVFB_PID" 2>/dev/null || true
-    KORVEX_WESTON_XVFB_PID=
-  fi
+  stop_process "$KORVEX_WESTON_PID"
+  KORVEX_WESTON_PID=
+  stop_process "$KORVEX_WESTON_XVFB_PID"
+  KORVEX_WESTON_XVFB_PID=
+  KORVEX_WESTON_X_DISPLAY=
   if [[ -n $KORVEX_WESTON_DIR ]]; then
     rm -rf "$KORVEX_WESTON_DIR"
     KORVEX_WESTON_DIR=

@@ -164,8 +164,7 @@ void TAnimationEffect::WindowOnScreen(bool shown) {
     played = (shown ? AnimateOnShow : AnimateOnHide) &&
              PlayFor(ScreenRect(form), shown, form->internalWinId());
   } catch (...) {
-    TModalScope modal;
-    if (Application) Application->HandleException(this);
+    ReportEventFailure(this);
     return;
   }
   if (played && dynamic_cast<TForm*>(form))

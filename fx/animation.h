@@ -27,6 +27,7 @@
 #include <random>
 
 #include "animation_figures.h"
+#include "dispatch.h"
 #include "forms.h"
 
 class TAnimationEffect : public TObject {

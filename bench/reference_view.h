@@ -1,0 +1,39 @@
+// The least program that draws the view's frame: plain Xlib and GLX, no
+// toolkit.  A top-level window of the main window's client size, with an
+// OpenGL child window where the view is (its left part, the full height),
+// drawn by the program's own scene code.  The benchmarks measure korvex
+// against it: the same first frame, the same frames, the same memory.
+#pragma once
+
+#include <string>
+
+// Xlib's types, without its macros.
+struct _XDisplay;
+using XID = unsigned long;
+
+class ReferenceView {
+ public:
+  ReferenceView() = default;
+  ~ReferenceView();
+  ReferenceView(const ReferenceView&) = delete;
+  ReferenceView& operator=(const ReferenceView&) = delete;
+
+  // Opens a connection of its own, makes both windows (centred on the
+  // screen), the context, and the view's set-up.  False, with the reason,
+  // when there is no display, visual or context.
+  bool Open(int client_width, int client_height, int view_width, int view_height,
+            std::string* error);
+  // Maps the windows and waits until the view's window is exposed.
+  void Show();
+  void MakeCurrent();
+  // One frame at the view's state, presented (the frame ends with glFinish).
+  void Frame(bool grid = true);
+  // The view's child window, for XGetImage.
+  XID ViewWindow() const { return view_; }
+
+ private:
+  _XDisplay* dpy_ = nullptr;
+  XID top_ = 0;
+  XID view_ = 0;
+  void* context_ = nullptr;  // GLXContext
+};
