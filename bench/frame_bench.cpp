@@ -1,60 +1,69 @@
 // The cost of one frame of the view in the real main window, started in this
-// process as the program starts it.
+// process as the program starts it, against the same frame drawn by the
+// least program that can draw it.
 //
 //   BM_Frame/480/519     the view at its start-up size (the window 804x519)
 //   BM_Frame/1920/1080   the view at 1920x1080 (the window 2244x1080, at the
-//                        top left of the screen; needs a screen at least that
-//                        large: scripts/bench.sh gives one of 2560x1600)
+//                        top left of the screen; needs a screen with room
+//                        for the reference below it: scripts/bench.sh gives
+//                        one of 2560x2200)
 //
-// Each iteration times ten frames of each kind of the same panel, one kind
-// after the other (which kind comes first alternates from one iteration to
-// the next, so that both meet the same load of the machine):
-//   - full frames: Form1->OpenGLPanel1->Repaint(), which runs the program's
-//     paint handler (PaintScene) and swaps; when Repaint() returns the frame
-//     is presented;
-//   - clear frames: the same Repaint() with the paint handler replaced, for
-//     those frames only, by one that clears the colour and depth buffers.
+// Each iteration times ten frames of each of three kinds, one kind after the
+// other (the order turns round from one iteration to the next, so that all
+// meet the same load of the machine):
+//   - full frames: Form1->OpenGLPanel1->Repaint(), which makes the context
+//     current, runs the program's paint handler (PaintScene) and swaps; when
+//     Repaint() returns the frame is presented;
+//   - reference frames: the same frame from the same viewState, drawn by
+//     ReferenceView (plain Xlib + GLX, our scene code) in a window of the
+//     same size at the bottom left of the screen: make current, PaintScene,
+//     swap;
+//   - clear frames (the old reference): the panel's Repaint() with the paint
+//     handler replaced, for those frames only, by one that clears the colour
+//     and depth buffers.
 // Every frame is timed on its own; after each, outside the timed part, the
 // event loop runs once.  A frame that is not presented ends the benchmark
 // with an error.
 // Counters (over all frames of the run):
-//   full_us, clear_us   the median frame each way
+//   full_us, reference_us, clear_us   the median frame of each kind
 //   full_p90_us         the 90th percentile of the full frames
-//   ratio               full_us / clear_us
+//   ratio               full_us / reference_us (target 1.05)
+//   clear_ratio         full_us / clear_us
 //   full_faults, clear_faults   minor page faults of the process per frame
 //                       (getrusage, outside the timed part)
-//   frames              full frames timed (as many clear ones)
+//   frames              full frames timed (as many of each other kind)
 // The manual time (the table's Time column) is the mean of the full frames;
-// the CPU column is the main thread's time for a whole iteration (twenty
-// frames and the event loop passes).
+// the CPU column is the main thread's time for a whole iteration.
 //
 //   BM_Memory   20,000 full frames at the start-up size.  The resident set
 //               size (/proc/self/statm) after 200 frames and after all of
 //               them (rss_200_kib, rss_20000_kib, growth_kib; and after 2000
-//               and 10000, to see whether it levels off); the bytes the
-//               allocator has handed out and not had back, from frame 200
-//               to the end (heap_growth_b, mallinfo2); the quadrics
-//               made and deleted meanwhile (gluNewQuadric, gluDeleteQuadric,
-//               counted by gl_call_counter.cpp) and per frame; the display
-//               lists asked for (glGenLists, glNewList) and the names among
-//               1..65536 that glIsList knows afterwards; the OpenGL errors
-//               pending afterwards (glGetError); the draws per frame
-//               (glBegin calls, GLU's included); the median frame (frame_us)
-//               and the minor page faults per frame (faults_per_frame).
-//               It runs after the 1920x1080 benchmark, whose larger buffers
-//               change how the C library serves the renderer's allocations
-//               afterwards, so its frame_us is not the start-up figure: the
-//               README says more.
+//               and 10000, to see whether it levels off), and that of the
+//               reference program after as many frames of its own
+//               (minimal_window --frames 20000: reference_rss_kib;
+//               memory_ratio = rss_20000_kib / reference_rss_kib, target
+//               1.25); the bytes the allocator has handed out and not had
+//               back, from frame 200 to the end (heap_growth_b, mallinfo2);
+//               the quadrics made and deleted meanwhile (gluNewQuadric,
+//               gluDeleteQuadric, counted by gl_call_counter.cpp) and per
+//               frame; the display lists asked for (glGenLists, glNewList)
+//               and the names among 1..65536 that glIsList knows afterwards;
+//               the OpenGL errors pending afterwards (glGetError); the draws
+//               per frame (glBegin calls, GLU's included); the median frame
+//               (frame_us) and the minor page faults per frame
+//               (faults_per_frame).  It runs first, on the window as it is
+//               after start-up.
 //
-// Summary lines after the table give the figures with the target (a full
-// frame within 1.5 times a clear one).  Exit code 1 when a benchmark
-// stopped with an error.
+// Summary lines after the table give the figures with the targets.  Exit
+// code 1 when a benchmark stopped with an error.
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -69,6 +78,9 @@ namespace {
 
 // Frames of one kind in a row, in each iteration.
 constexpr int kBlock = 10;
+// The targets, as ratios to the same-frame reference.
+constexpr double kFrameTarget = 1.05;
+constexpr double kMemoryTarget = 1.25;
 
 void BM_Frame(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0));
@@ -77,26 +89,35 @@ void BM_Frame(benchmark::State& state) {
     state.SkipWithError(error);
     return;
   }
-  std::vector<double> full, clear;
+  SameFrameReference reference;
+  if (const char* error = reference.Open(w, h)) {
+    state.SkipWithError(error);
+    return;
+  }
+  enum Kind { kFull, kReference, kClear };
+  std::vector<double> times[3];
   long long n = 0, full_faults = 0, clear_faults = 0;
   for (auto _ : state) {
     double block = 0;  // the full frames of this iteration
     bool presented = true;
-    for (int k = 0; k < 2; ++k) {
-      const bool full_block = (k == 0) == (n % 2 == 0);
+    // The order of the three kinds turns round from one iteration to the next.
+    Kind order[3] = {kFull, kReference, kClear};
+    std::rotate(order, order + (n % 3), order + 3);
+    for (const Kind kind : order) {
       const long long faults = MinorFaults();
       {
         std::optional<ClearOnlyPaint> clear_only;
-        if (!full_block) clear_only.emplace();
+        if (kind == kClear) clear_only.emplace();
         for (int i = 0; i < kBlock; ++i) {
-          const double t = TimedRepaint();
+          const double t = kind == kReference ? reference.TimedFrame() : TimedRepaint();
           if (t < 0) presented = false;
-          (full_block ? full : clear).push_back(t);
-          if (full_block) block += t;
+          times[kind].push_back(t);
+          if (kind == kFull) block += t;
           QCoreApplication::processEvents();
         }
       }
-      (full_block ? full_faults : clear_faults) += MinorFaults() - faults;
+      if (kind == kFull) full_faults += MinorFaults() - faults;
+      if (kind == kClear) clear_faults += MinorFaults() - faults;
     }
     ++n;
     if (!presented) {
@@ -105,17 +126,34 @@ void BM_Frame(benchmark::State& state) {
     }
     state.SetIterationTime(block / kBlock);
   }
-  if (state.error_occurred() || full.empty()) return;
-  const double full_us = Median(full) * 1e6;
-  const double clear_us = Median(clear) * 1e6;
+  if (state.error_occurred() || times[kFull].empty()) return;
+  const double full_us = Median(times[kFull]) * 1e6;
+  const double reference_us = Median(times[kReference]) * 1e6;
+  const double clear_us = Median(times[kClear]) * 1e6;
   state.counters["full_us"] = full_us;
+  state.counters["reference_us"] = reference_us;
   state.counters["clear_us"] = clear_us;
-  state.counters["full_p90_us"] = Quantile(full, 0.9) * 1e6;
-  state.counters["ratio"] = clear_us > 0 ? full_us / clear_us : 0;
-  const auto frames = static_cast<double>(full.size());
+  state.counters["full_p90_us"] = Quantile(times[kFull], 0.9) * 1e6;
+  state.counters["ratio"] = reference_us > 0 ? full_us / reference_us : 0;
+  state.counters["clear_ratio"] = clear_us > 0 ? full_us / clear_us : 0;
+  const auto frames = static_cast<double>(times[kFull].size());
   state.counters["frames"] = frames;
   state.counters["full_faults"] = static_cast<double>(full_faults) / frames;
   state.counters["clear_faults"] = static_cast<double>(clear_faults) / frames;
+}
+
+// The resident memory of the same-frame reference program after the same
+// number of frames: minimal_window --frames N on the same display; -1 when
+// it could not be run.
+long ReferenceResidentKiB(long long frames) {
+  const std::string command =
+      std::string(MINIMAL_WINDOW_PROGRAM) + " --frames " + std::to_string(frames);
+  std::FILE* p = popen(command.c_str(), "r");
+  if (!p) return -1;
+  long kib = -1;
+  if (std::fscanf(p, "resident_kib %ld", &kib) != 1) kib = -1;
+  if (pclose(p) != 0) kib = -1;
+  return kib;
 }
 
 void BM_Memory(benchmark::State& state) {
@@ -170,6 +208,13 @@ void BM_Memory(benchmark::State& state) {
     while (glGetError() != GL_NO_ERROR && gl_errors < 100) ++gl_errors;
     state.SetIterationTime(seconds);
   }
+  const long reference_kib = ReferenceResidentKiB(kFrames);
+  if (reference_kib <= 0) {
+    state.SkipWithError("the same-frame reference program did not report its memory");
+    return;
+  }
+  state.counters["reference_rss_kib"] = static_cast<double>(reference_kib);
+  state.counters["memory_ratio"] = static_cast<double>(rss_all) / static_cast<double>(reference_kib);
   const auto frames = static_cast<double>(kFrames);
   state.counters["frame_us"] = Median(times) * 1e6;
   state.counters["faults_per_frame"] = static_cast<double>(faults) / frames;
@@ -188,13 +233,15 @@ void BM_Memory(benchmark::State& state) {
   state.counters["gl_errors"] = gl_errors;
 }
 
+// Memory first, as the program is after start-up: the larger view's buffers
+// and the in-process reference of BM_Frame would stay in the resident set.
+BENCHMARK(BM_Memory)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame)
     ->Args({kStartWidth, kStartHeight})
     ->Args({1920, 1080})
     ->MinTime(3.0)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Memory)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void PrintSummary(const CountingReporter& reporter) {
   using R = CountingReporter;
@@ -204,15 +251,23 @@ void PrintSummary(const CountingReporter& reporter) {
       size.replace(QLatin1Char('/'), QLatin1Char('x'));
       const double ratio = R::Counter(run, "ratio");
       std::printf(
-          "summary frame %s (median of %lld): full %.0f us, clear %.0f us; ratio %.2f "
-          "(target 1.5: %s); page faults per frame: full %.0f, clear %.0f\n",
+          "summary frame %s (median of %lld): korvex %.0f us, same-frame reference %.0f us; "
+          "ratio %.2f (target %.2f: %s); clear frame %.0f us (ratio %.2f); page faults per "
+          "frame: full %.0f, clear %.0f\n",
           qPrintable(size), static_cast<long long>(R::Counter(run, "frames")),
-          R::Counter(run, "full_us"), R::Counter(run, "clear_us"), ratio,
-          ratio <= 1.5 ? "met" : "NOT met", R::Counter(run, "full_faults"),
+          R::Counter(run, "full_us"), R::Counter(run, "reference_us"), ratio, kFrameTarget,
+          ratio <= kFrameTarget ? "met" : "NOT met", R::Counter(run, "clear_us"),
+          R::Counter(run, "clear_ratio"), R::Counter(run, "full_faults"),
           R::Counter(run, "clear_faults"));
     } else if (run.run_name.function_name == "BM_Memory") {
       const double rss_200 = R::Counter(run, "rss_200_kib");
       const double rss_all = R::Counter(run, "rss_20000_kib");
+      const double memory_ratio = R::Counter(run, "memory_ratio");
+      std::printf(
+          "summary memory after 20000 frames: korvex %.0f KiB, same-frame reference %.0f KiB; "
+          "ratio %.2f (target %.2f: %s)\n",
+          rss_all, R::Counter(run, "reference_rss_kib"), memory_ratio, kMemoryTarget,
+          memory_ratio <= kMemoryTarget ? "met" : "NOT met");
       std::printf(
           "summary memory: resident %.0f KiB after 200 frames, %.0f KiB after 20000 (growth "
           "%+.0f KiB; %.0f after 2000, %.0f after 10000); allocated and not freed meanwhile "

@@ -18,12 +18,14 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "event_loop.h"
 #include "figures.h"
 #include "forms.h"
 #include "main_window.h"
+#include "reference_view.h"
 #include "reporter.h"
 
 namespace korvex_bench {
@@ -74,7 +76,7 @@ inline const char* SizeView(int width, int height) {
   const QRect g = screen->geometry();
   if (g.width() < width + kControlsWidth || g.height() < height)
     return "the screen is smaller than the window (run through scripts/bench.sh, which gives a "
-           "screen of 2560x1600)";
+           "screen of 2560x2200)";
   Form1->SetClientWidth(width + kControlsWidth);
   Form1->SetClientHeight(height);
   Form1->move(0, 0);
@@ -117,6 +119,40 @@ class ClearOnlyPaint {
 
  private:
   TNotifyEvent saved_;
+};
+
+// The same frames drawn by the least program that can draw them, in this
+// process: ReferenceView with a view of the same size, at the bottom left of
+// the screen, clear of the main window (at the top left).  It draws from the
+// same viewState, so its frame is the one korvex's view shows.
+class SameFrameReference {
+ public:
+  // An error text, or nullptr.
+  const char* Open(int width, int height) {
+    std::string error;
+    const int client_width = width + kControlsWidth;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (screen.height() < 2 * height)
+      return "the screen has no room for the reference below the main window (run through "
+             "scripts/bench.sh, which gives a screen of 2560x2200)";
+    if (!view_.Open(client_width, height, width, height, &error, 0, screen.height() - height)) {
+      error_ = "the same-frame reference: " + error;
+      return error_.c_str();
+    }
+    view_.Show();
+    return nullptr;
+  }
+  // One frame, made current and presented, timed; in seconds.
+  double TimedFrame() {
+    const auto t0 = Clock::now();
+    view_.MakeCurrent();
+    view_.Frame(Form1->CheckBox1->Checked());
+    return Seconds(Clock::now() - t0);
+  }
+
+ private:
+  ReferenceView view_;
+  std::string error_;
 };
 
 // The whole of such a benchmark program: the application object, the main

@@ -1,13 +1,19 @@
-// The least program that shows korvex's first frame: ReferenceView at the
-// main window's client size (804x519) with the view at its left
-// (480x519), one frame at the start-up state, then it waits to be killed.
-// startup_bench starts it beside korvex.
+// The least programs that show korvex's first frame, for startup_bench and
+// frame_bench: ReferenceView at the main window's client size (804x519)
+// with the view at its left (480x519), centred on the screen.
 //
-// With --frames N it draws N frames instead, prints "resident_kib K" (its
-// resident set after them) and ends: the memory the same frames need in a
-// program that does nothing else.
+//   minimal_window             one frame at the start-up state (the same
+//                              frame korvex shows first), then it waits to
+//                              be killed
+//   minimal_window --clear     one frame that only clears to the view's
+//                              background colour, then it waits
+//   minimal_window --frames N  N frames, then prints "resident_kib K" (its
+//                              resident set after them) and ends: what the
+//                              same frames need in a program that does
+//                              nothing else
 //
-// Exit code 1 when it cannot open the display or make the context.
+// Exit code 1 when it cannot open the display or make the context, 2 on a
+// command line it does not know.
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,12 +21,21 @@
 #include <cstring>
 #include <string>
 
+#include "figures.h"
 #include "reference_view.h"
-#include "resident.h"
 
 int main(int argc, char** argv) {
   long frames = 0;
-  if (argc == 3 && std::strcmp(argv[1], "--frames") == 0) frames = std::atol(argv[2]);
+  bool clear = false;
+  if (argc == 2 && std::strcmp(argv[1], "--clear") == 0) {
+    clear = true;
+  } else if (argc == 3 && std::strcmp(argv[1], "--frames") == 0) {
+    frames = std::atol(argv[2]);
+    if (frames <= 0) return 2;
+  } else if (argc != 1) {
+    std::fprintf(stderr, "usage: minimal_window [--clear | --frames N]\n");
+    return 2;
+  }
   ReferenceView view;
   std::string error;
   if (!view.Open(804, 519, 480, 519, &error)) {
@@ -30,9 +45,12 @@ int main(int argc, char** argv) {
   view.Show();
   if (frames > 0) {
     for (long i = 0; i < frames; ++i) view.Frame();
-    std::printf("resident_kib %ld\n", ResidentKiB());
+    std::printf("resident_kib %ld\n", korvex_bench::ResidentKiB());
     return 0;
   }
-  view.Frame();
+  if (clear)
+    view.ClearFrame();
+  else
+    view.Frame();
   for (;;) pause();
 }

@@ -18,7 +18,7 @@ ReferenceView::~ReferenceView() {
 }
 
 bool ReferenceView::Open(int client_width, int client_height, int view_width, int view_height,
-                         std::string* error) {
+                         std::string* error, int x, int y) {
   dpy_ = XOpenDisplay(nullptr);
   if (!dpy_) {
     *error = "cannot open the display";
@@ -60,8 +60,10 @@ bool ReferenceView::Open(int client_width, int client_height, int view_width, in
   swa.colormap = XCreateColormap(dpy_, root, visual->visual, AllocNone);
   swa.border_pixel = 0;
   swa.background_pixmap = None;
-  const int x = (DisplayWidth(dpy_, screen) - client_width) / 2;
-  const int y = (DisplayHeight(dpy_, screen) - client_height) / 2;
+  if (x < 0) {
+    x = (DisplayWidth(dpy_, screen) - client_width) / 2;
+    y = (DisplayHeight(dpy_, screen) - client_height) / 2;
+  }
   top_ = XCreateWindow(dpy_, root, x, y, static_cast<unsigned>(client_width),
                        static_cast<unsigned>(client_height), 0, visual->depth, InputOutput,
                        visual->visual, CWColormap | CWBorderPixel | CWBackPixmap, &swa);
@@ -93,9 +95,18 @@ void ReferenceView::Show() {
   }
 }
 
+int ReferenceView::ScreenWidth() const { return DisplayWidth(dpy_, DefaultScreen(dpy_)); }
+int ReferenceView::ScreenHeight() const { return DisplayHeight(dpy_, DefaultScreen(dpy_)); }
+
 void ReferenceView::MakeCurrent() { glXMakeCurrent(dpy_, view_, static_cast<GLXContext>(context_)); }
 
 void ReferenceView::Frame(bool grid) {
   PaintScene(grid);
   glXSwapBuffers(dpy_, view_);
+}
+
+void ReferenceView::ClearFrame() {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glXSwapBuffers(dpy_, view_);
+  glFinish();
 }

@@ -18,16 +18,23 @@ class ReferenceView {
   ReferenceView(const ReferenceView&) = delete;
   ReferenceView& operator=(const ReferenceView&) = delete;
 
-  // Opens a connection of its own, makes both windows (centred on the
-  // screen), the context, and the view's set-up.  False, with the reason,
-  // when there is no display, visual or context.
+  // Opens a connection of its own, makes both windows (the top level at x, y
+  // on the screen, or centred where x is negative), the context, and the
+  // view's set-up.  False, with the reason, when there is no display,
+  // visual or context.
   bool Open(int client_width, int client_height, int view_width, int view_height,
-            std::string* error);
+            std::string* error, int x = -1, int y = -1);
+  // The screen's size, once open.
+  int ScreenWidth() const;
+  int ScreenHeight() const;
   // Maps the windows and waits until the view's window is exposed.
   void Show();
   void MakeCurrent();
-  // One frame at the view's state, presented (the frame ends with glFinish).
+  // One frame at the view's state (the global viewState, as korvex draws
+  // it), presented; the frame ends with glFinish.
   void Frame(bool grid = true);
+  // A frame that only clears the colour and depth buffers, presented.
+  void ClearFrame();
   // The view's child window, for XGetImage.
   XID ViewWindow() const { return view_; }
 

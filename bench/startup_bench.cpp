@@ -1,38 +1,46 @@
 // Start-up time seen from outside: from the moment a program is started
-// (just before fork) until its first frame is on the screen, for korvex and
-// for minimal_window, a plain Xlib + GLX program that opens a window of the
-// same client size (804x519) in the same place and presents one frame
-// cleared to the view's background colour.  The difference is what the
-// program spends before its first frame beyond what any OpenGL window needs.
+// (just before fork) until its first full frame is on the screen, for korvex
+// and for the same-frame reference, minimal_window: the least program that
+// draws the same frame (plain Xlib + GLX and our scene code, a window of the
+// same client size, 804x519, in the same place, the view at its left).  The
+// ratio korvex / reference is what korvex spends before its first frame
+// beyond what drawing that frame needs.  Beside them, for reference, the old
+// figure: the same window presenting a frame that only clears
+// (minimal_window --clear).
 //
-// Both are measured the same way.  The benchmark runs itself again on a
+// All are measured the same way.  The benchmark runs itself again on a
 // virtual X server of its own, started by scripts/xserver.sh (Xvfb, no
 // window manager, 1280x1024 unless KORVEX_STARTUP_SCREEN says WxH), so that
-// nothing else is on the screen.  Each run forks and
-// execs the program, then polls one pixel of the root window (XGetImage
-// 1x1, about every 0.5 ms) at a point in the view's background: the window
-// is centred, so the point (460, 10) of its client area lies at
-// ((W-804)/2+460, (H-519)/2+10).  The run ends when that pixel shows the
-// background colour (230, 252, 252, each within 3); then the program is
-// killed and waited for, and the pixel must lose the colour again before
-// the next run starts.  Meanwhile the same connection watches the root
-// window's children (SubstructureNotify), which gives two more moments of
-// each run: the first window the program creates (it has connected to the
-// X server: libraries loaded, toolkit started) and the mapping of its
+// nothing else is on the screen.  Each run forks and execs the program, then
+// polls one pixel of the root window (XGetImage 1x1, about every 0.5 ms):
+//   - for korvex and the reference, the centre of A's marker, (232, 208) in
+//     the client area, until it shows the colour the reference's full frame
+//     gives it there (read once, from the untimed first start of the
+//     reference, and checked to differ from the background);
+//   - for the clear frame, a point of the view's background, (460, 10),
+//     until it shows the background colour (230, 252, 252).
+// Colours match within 3 per channel.  Then the program is killed and waited
+// for, and the pixel must lose the colour again before the next run starts.
+// The window is centred, so a client point (x, y) lies at
+// ((W-804)/2+x, (H-519)/2+y).  Meanwhile the same connection watches the
+// root window's children (SubstructureNotify), which gives two more moments
+// of each run: the first window the program creates (it has connected to
+// the X server: libraries loaded, toolkit started) and the mapping of its
 // 804x519 window.  That connection also stays open the whole time, as a
 // desktop's clients do: an X server whose last client leaves resets itself,
 // and a program connecting meanwhile waits for the reset.
 //
-// One iteration runs both programs once; the order alternates from one
+// One iteration runs each program once; the order turns round from one
 // iteration to the next.  Before the timed runs one untimed run of each
 // warms the caches.  The counters are medians over the iterations (the
 // manual time, and so the table's Time column, is korvex's mean):
-//   korvex_ms, minimal_ms     start to first frame
-//   ratio                     korvex_ms / minimal_ms
+//   korvex_ms, reference_ms, clear_ms   start to first frame
+//   ratio                     korvex_ms / reference_ms (target 1.3)
+//   clear_ratio               korvex_ms / clear_ms (the old figure)
 //   korvex_conn_ms, ...       start to the first window created
 //   korvex_map_ms, ...        start to the 804x519 window mapped
 //   korvex_min_ms, ...        the fastest start to first frame
-// A summary line after the table repeats them with the target (1.5).
+// A summary line after the table repeats them with the target.
 //
 // KORVEX_STARTUP_RUNS sets the number of iterations (15).  The program
 // exits with 1 when a run failed.
@@ -79,10 +87,22 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kClientWidth = 804;
 constexpr int kClientHeight = 519;
-constexpr int kProbeX = 460;  // in the client area, in the view's background
-constexpr int kProbeY = 10;
-constexpr int kBackground[3] = {230, 252, 252};  // glClearColor(0.9, 0.99, 0.99)
 constexpr int kTolerance = 3;
+
+// A point of the client area and the colour that shows the frame is there.
+struct Probe {
+  int x = 0;
+  int y = 0;
+  int colour[3] = {0, 0, 0};
+};
+// The view's background (glClearColor(0.9, 0.99, 0.99)) at a point no
+// drawing covers.
+constexpr Probe kBackgroundProbe{460, 10, {230, 252, 252}};
+// The centre of A's marker; its colour is learnt from the reference.
+constexpr int kMarkerX = 232;
+constexpr int kMarkerY = 208;
+
+constexpr double kTarget = 1.3;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -137,21 +157,22 @@ XServer g_server;
 struct Watcher {
   Display* dpy = nullptr;
   Window root = 0;
-  int probe_x = 0;
-  int probe_y = 0;
+  int left = 0;  // the client area's place on the screen
+  int top = 0;
 
   bool Open(const XServer& server) {
     dpy = XOpenDisplay(server.display.c_str());
     if (!dpy) return false;
     root = DefaultRootWindow(dpy);
     XSelectInput(dpy, root, SubstructureNotifyMask);
-    probe_x = (server.width - kClientWidth) / 2 + kProbeX;
-    probe_y = (server.height - kClientHeight) / 2 + kProbeY;
+    left = (server.width - kClientWidth) / 2;
+    top = (server.height - kClientHeight) / 2;
     return true;
   }
 
-  bool ProbeShowsBackground() {
-    XImage* image = XGetImage(dpy, root, probe_x, probe_y, 1, 1, AllPlanes, ZPixmap);
+  // The colour at a point of the client area; false when it cannot be read.
+  bool Read(int x, int y, int rgb[3]) {
+    XImage* image = XGetImage(dpy, root, left + x, top + y, 1, 1, AllPlanes, ZPixmap);
     if (!image) return false;
     const unsigned long pixel = XGetPixel(image, 0, 0);
     const unsigned long masks[3] = {image->red_mask, image->green_mask, image->blue_mask};
@@ -164,9 +185,16 @@ struct Watcher {
         m >>= 1;
         ++shift;
       }
-      const int value = static_cast<int>(((pixel >> shift) & m) * 255 / m);
-      if (std::abs(value - kBackground[i]) > kTolerance) return false;
+      rgb[i] = static_cast<int>(((pixel >> shift) & m) * 255 / m);
     }
+    return true;
+  }
+
+  bool Shows(const Probe& p) {
+    int rgb[3];
+    if (!Read(p.x, p.y, rgb)) return false;
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(rgb[i] - p.colour[i]) > kTolerance) return false;
     return true;
   }
 };
@@ -183,12 +211,21 @@ struct StartRun {
 
 void Pause() { std::this_thread::sleep_for(std::chrono::microseconds(500)); }
 
-StartRun StartOnce(const char* path) {
+// A program to start: its path, an option or none, and what shows its
+// first frame.
+struct Program {
+  const char* path;
+  const char* option;
+  Probe probe;
+};
+
+StartRun StartOnce(const Program& program) {
   StartRun run;
   Display* dpy = g_watch.dpy;
+  const char* path = program.path;
   // Nothing of the last run may remain on the screen.
   const auto clear_deadline = Clock::now() + std::chrono::seconds(5);
-  while (g_watch.ProbeShowsBackground()) {
+  while (g_watch.Shows(program.probe)) {
     if (Clock::now() > clear_deadline) {
       run.error = "the probe shows the background before the program starts";
       return run;
@@ -209,13 +246,13 @@ StartRun StartOnce(const char* path) {
     dup2(devnull, 0);
     dup2(devnull, 1);
     dup2(devnull, 2);
-    execl(path, path, static_cast<char*>(nullptr));
+    execl(path, path, program.option, static_cast<char*>(nullptr));
     _exit(127);
   }
 
   const auto deadline = t0 + std::chrono::seconds(60);
   for (;;) {
-    const bool shown = g_watch.ProbeShowsBackground();
+    const bool shown = g_watch.Shows(program.probe);
     const auto now = Clock::now();
     while (XPending(dpy)) {
       XEvent e;
@@ -263,9 +300,56 @@ StartRun StartOnce(const char* path) {
 
 // ---- The benchmark -----------------------------------------------------------
 
+Program g_korvex{KORVEX_PROGRAM, nullptr, {}};
+Program g_reference{MINIMAL_WINDOW_PROGRAM, nullptr, {}};
+Program g_clear{MINIMAL_WINDOW_PROGRAM, "--clear", kBackgroundProbe};
+
+// The colour of A's marker in the reference's first frame: its window is
+// up once the background shows; its one frame is then complete.
+bool LearnMarker(std::string* error) {
+  g_reference.probe = kBackgroundProbe;
+  Probe marker{kMarkerX, kMarkerY, {}};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int devnull = open("/dev/null", O_RDWR);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    execl(MINIMAL_WINDOW_PROGRAM, MINIMAL_WINDOW_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  bool ok = false;
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
+  while (Clock::now() < deadline && !ok) {
+    if (g_watch.Shows(kBackgroundProbe)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      ok = g_watch.Read(kMarkerX, kMarkerY, marker.colour);
+    }
+    Pause();
+  }
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  while (g_watch.Shows(kBackgroundProbe)) Pause();
+  if (!ok) {
+    *error = "the reference showed no frame";
+    return false;
+  }
+  Probe background_there{kMarkerX, kMarkerY, {230, 252, 252}};
+  bool same = true;
+  for (int i = 0; i < 3; ++i)
+    same = same && std::abs(marker.colour[i] - background_there.colour[i]) <= kTolerance;
+  if (same) {
+    *error = "A's marker is not where the reference draws it";
+    return false;
+  }
+  g_reference.probe = marker;
+  g_korvex.probe = marker;
+  return true;
+}
+
 struct Figures {
-  std::vector<double> korvex, minimal, korvex_conn, minimal_conn, korvex_map, minimal_map;
-  double korvex_first = 0, minimal_first = 0;
+  std::vector<double> korvex, reference, clear, korvex_conn, reference_conn, korvex_map,
+      reference_map;
+  double korvex_first = 0, reference_first = 0;
 };
 std::vector<Figures> g_all;  // one per reported benchmark run
 
@@ -275,49 +359,59 @@ void Note(std::vector<double>& v, double x) {
 
 void BM_Startup(benchmark::State& state) {
   Figures f;
-  // Untimed: the first start of each fills the caches.
-  const StartRun warm_k = StartOnce(KORVEX_PROGRAM);
-  const StartRun warm_m = StartOnce(MINIMAL_WINDOW_PROGRAM);
-  if (!warm_k.ok || !warm_m.ok) {
-    state.SkipWithError((warm_k.ok ? warm_m.error : warm_k.error).c_str());
+  std::string error;
+  if (!LearnMarker(&error)) {
+    state.SkipWithError(error.c_str());
     return;
   }
+  // Untimed: the first start of each fills the caches.
+  const StartRun warm_k = StartOnce(g_korvex);
+  const StartRun warm_r = StartOnce(g_reference);
+  const StartRun warm_c = StartOnce(g_clear);
+  for (const StartRun* r : {&warm_k, &warm_r, &warm_c}) {
+    if (!r->ok) {
+      state.SkipWithError(r->error.c_str());
+      return;
+    }
+  }
   f.korvex_first = warm_k.frame_ms;
-  f.minimal_first = warm_m.frame_ms;
+  f.reference_first = warm_r.frame_ms;
 
   long long n = 0;
   for (auto _ : state) {
-    const bool korvex_first = n++ % 2 == 0;
-    StartRun k, m;
-    if (korvex_first) {
-      k = StartOnce(KORVEX_PROGRAM);
-      m = StartOnce(MINIMAL_WINDOW_PROGRAM);
-    } else {
-      m = StartOnce(MINIMAL_WINDOW_PROGRAM);
-      k = StartOnce(KORVEX_PROGRAM);
-    }
-    if (!k.ok || !m.ok) {
-      state.SkipWithError((k.ok ? m.error : k.error).c_str());
-      return;
+    // The order turns round: korvex first, second, third.
+    const Program* order[3] = {&g_korvex, &g_reference, &g_clear};
+    std::rotate(order, order + (n++ % 3), order + 3);
+    StartRun k, r, c;
+    for (const Program* p : order) {
+      const StartRun run = StartOnce(*p);
+      if (!run.ok) {
+        state.SkipWithError(run.error.c_str());
+        return;
+      }
+      (p == &g_korvex ? k : p == &g_reference ? r : c) = run;
     }
     state.SetIterationTime(k.frame_ms / 1000.0);
     f.korvex.push_back(k.frame_ms);
-    f.minimal.push_back(m.frame_ms);
+    f.reference.push_back(r.frame_ms);
+    f.clear.push_back(c.frame_ms);
     Note(f.korvex_conn, k.conn_ms);
-    Note(f.minimal_conn, m.conn_ms);
+    Note(f.reference_conn, r.conn_ms);
     Note(f.korvex_map, k.map_ms);
-    Note(f.minimal_map, m.map_ms);
+    Note(f.reference_map, r.map_ms);
   }
-  const double km = Median(f.korvex), mm = Median(f.minimal);
+  const double km = Median(f.korvex), rm = Median(f.reference), cm = Median(f.clear);
   state.counters["korvex_ms"] = km;
-  state.counters["minimal_ms"] = mm;
-  state.counters["ratio"] = mm > 0 ? km / mm : 0;
+  state.counters["reference_ms"] = rm;
+  state.counters["clear_ms"] = cm;
+  state.counters["ratio"] = rm > 0 ? km / rm : 0;
+  state.counters["clear_ratio"] = cm > 0 ? km / cm : 0;
   state.counters["korvex_conn_ms"] = Median(f.korvex_conn);
-  state.counters["minimal_conn_ms"] = Median(f.minimal_conn);
+  state.counters["reference_conn_ms"] = Median(f.reference_conn);
   state.counters["korvex_map_ms"] = Median(f.korvex_map);
-  state.counters["minimal_map_ms"] = Median(f.minimal_map);
+  state.counters["reference_map_ms"] = Median(f.reference_map);
   state.counters["korvex_min_ms"] = *std::min_element(f.korvex.begin(), f.korvex.end());
-  state.counters["minimal_min_ms"] = *std::min_element(f.minimal.begin(), f.minimal.end());
+  state.counters["reference_min_ms"] = *std::min_element(f.reference.begin(), f.reference.end());
   g_all.push_back(std::move(f));
 }
 
@@ -359,7 +453,8 @@ int main(int argc, char** argv) {
   }
   std::printf("startup_bench: private X server %s (%dx%d), %d runs of each program\n",
               g_server.display.c_str(), g_server.width, g_server.height, Runs());
-  std::printf("  korvex:  %s\n  minimal: %s\n", KORVEX_PROGRAM, MINIMAL_WINDOW_PROGRAM);
+  std::printf("  korvex:    %s\n  reference: %s (and --clear)\n", KORVEX_PROGRAM,
+              MINIMAL_WINDOW_PROGRAM);
   std::fflush(stdout);
 
   benchmark::RegisterBenchmark("BM_Startup", BM_Startup)
@@ -371,16 +466,16 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   for (const Figures& f : g_all) {
-    const double km = Median(f.korvex), mm = Median(f.minimal);
-    const double ratio = mm > 0 ? km / mm : 0;
+    const double km = Median(f.korvex), rm = Median(f.reference), cm = Median(f.clear);
+    const double ratio = rm > 0 ? km / rm : 0;
     std::printf(
-        "summary startup (median of %zu): korvex %.1f ms, minimal window %.1f ms; ratio %.2f "
-        "(target 1.5: %s)\n"
-        "  first window created: korvex %.1f ms, minimal %.1f ms; window mapped: korvex %.1f ms, "
-        "minimal %.1f ms; untimed first start: korvex %.1f ms, minimal %.1f ms\n",
-        f.korvex.size(), km, mm, ratio, ratio <= 1.5 ? "met" : "NOT met", Median(f.korvex_conn),
-        Median(f.minimal_conn), Median(f.korvex_map), Median(f.minimal_map), f.korvex_first,
-        f.minimal_first);
+        "summary startup (median of %zu): korvex %.1f ms, same-frame reference %.1f ms; ratio "
+        "%.2f (target %.2f: %s); clear-frame window %.1f ms (ratio %.2f)\n"
+        "  first window created: korvex %.1f ms, reference %.1f ms; window mapped: korvex %.1f "
+        "ms, reference %.1f ms; untimed first start: korvex %.1f ms, reference %.1f ms\n",
+        f.korvex.size(), km, rm, ratio, kTarget, ratio <= kTarget ? "met" : "NOT met", cm,
+        cm > 0 ? km / cm : 0, Median(f.korvex_conn), Median(f.reference_conn),
+        Median(f.korvex_map), Median(f.reference_map), f.korvex_first, f.reference_first);
   }
   std::fflush(stdout);
 

@@ -7,32 +7,40 @@
 //
 //   BM_Step/480/519     the view at its start-up size
 //   BM_Step/1920/1080   the view at 1920x1080 (the window 2244x1080; needs
-//                       the large screen that scripts/bench.sh gives)
+//                       the large screen that scripts/bench.sh gives, with room for the reference
+//                       below the window)
 //
-// Each iteration times, one after the other (the order alternates):
+// Each iteration times, one after the other (the order turns round):
 //   - the step: QTest::keyClick on TrackBar1, until it returns; it must have
 //     presented two frames, moved the bar by one and put its position into
 //     Edit1, or the benchmark ends with an error;
-//   - two clear frames: two Repaint() of the same panel with the paint
-//     handler replaced by one that only clears the colour and depth buffers.
+//   - two reference frames: the same frame, from the same viewState, drawn
+//     twice by the least program that can draw it (ReferenceView: plain
+//     Xlib + GLX and our scene code, a window of the same size at the bottom
+//     left of the screen), each made current, drawn and presented;
+//   - two clear frames (the old reference): two Repaint() of the same panel
+//     with the paint handler replaced by one that only clears the colour and
+//     depth buffers.
 // Right after the step (outside step_us) the event loop runs once: what the
 // step left posted (the bar's and the box's own repaint) is timed with the
 // step as step_loop_us.
 // Counters (medians over all iterations of the run):
-//   step_us          the step, until keyClick returns
-//   two_clears_us    the two clear frames
-//   ratio            step_us / two_clears_us
+//   step_us            the step, until keyClick returns
+//   two_references_us  the two reference frames
+//   ratio              step_us / two_references_us (target 1.1)
+//   two_clears_us      the two clear frames
+//   clear_ratio        step_us / two_clears_us
 //   step_loop_us     the step plus the event loop pass after it
 //   step_faults      minor page faults of the process per step (getrusage)
 // The manual time (the table's Time column) is the mean of the steps.
-// Summary lines after the table give the figures with the target (a step
-// within 1.5 times two clear frames).  Exit code 1 when a benchmark
+// Summary lines after the table give the figures with the target.  Exit code 1 when a benchmark
 // stopped with an error.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -43,6 +51,9 @@
 using namespace korvex_bench;
 
 namespace {
+
+// The target: a step within this many times two reference frames.
+constexpr double kStepTarget = 1.1;
 
 void BM_Step(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0));
@@ -59,13 +70,23 @@ void BM_Step(benchmark::State& state) {
     return;
   }
 
-  std::vector<double> step, clears, step_loop;
+  SameFrameReference reference;
+  if (const char* error = reference.Open(w, h)) {
+    state.SkipWithError(error);
+    return;
+  }
+
+  std::vector<double> step, clears, references, step_loop;
   long long n = 0, step_faults = 0;
   for (auto _ : state) {
-    double s = 0, c = 0, loop = 0;
+    double s = 0, c = 0, r = 0, loop = 0;
     const bool right = n % 2 == 0;
-    for (int k = 0; k < 2; ++k) {
-      if ((k == 0) == (n % 2 == 0)) {
+    // 0: the step, 1: two reference frames, 2: two clear frames; the order
+    // turns round from one iteration to the next.
+    int order[3] = {0, 1, 2};
+    std::rotate(order, order + (n % 3), order + 3);
+    for (const int k : order) {
+      if (k == 0) {
         const int position = bar->Position();
         const long long frames = panel->FramesPresented();
         const long long faults = MinorFaults();
@@ -84,6 +105,10 @@ void BM_Step(benchmark::State& state) {
         }
         s = Seconds(t1 - t0);
         loop = Seconds(t2 - t0);
+      } else if (k == 1) {
+        // The step's two frames, at the state the step left: what any
+        // program must at least do for it.
+        r = reference.TimedFrame() + reference.TimedFrame();
       } else {
         const ClearOnlyPaint clear_only;
         const double a = TimedRepaint();
@@ -99,15 +124,19 @@ void BM_Step(benchmark::State& state) {
     state.SetIterationTime(s);
     step.push_back(s);
     clears.push_back(c);
+    references.push_back(r);
     step_loop.push_back(loop);
     QCoreApplication::processEvents();
   }
   if (step.empty()) return;
   const double step_us = Median(step) * 1e6;
   const double clears_us = Median(clears) * 1e6;
+  const double references_us = Median(references) * 1e6;
   state.counters["step_us"] = step_us;
+  state.counters["two_references_us"] = references_us;
   state.counters["two_clears_us"] = clears_us;
-  state.counters["ratio"] = clears_us > 0 ? step_us / clears_us : 0;
+  state.counters["ratio"] = references_us > 0 ? step_us / references_us : 0;
+  state.counters["clear_ratio"] = clears_us > 0 ? step_us / clears_us : 0;
   state.counters["step_loop_us"] = Median(step_loop) * 1e6;
   state.counters["step_faults"] =
       static_cast<double>(step_faults) / static_cast<double>(step.size());
@@ -127,12 +156,14 @@ void PrintSummary(const CountingReporter& reporter) {
     size.replace(QLatin1Char('/'), QLatin1Char('x'));
     const double ratio = R::Counter(run, "ratio");
     std::printf(
-        "summary step %s (median of %lld): step %.0f us, two clear frames %.0f us; ratio %.2f "
-        "(target 1.5: %s); step with the event loop pass after it %.0f us; %.0f page faults "
-        "per step\n",
+        "summary step %s (median of %lld): step %.0f us, two same-frame reference frames %.0f "
+        "us; ratio %.2f (target %.2f: %s); two clear frames %.0f us (ratio %.2f); step with "
+        "the event loop pass after it %.0f us; %.0f page faults per step\n",
         qPrintable(size), static_cast<long long>(run.iterations), R::Counter(run, "step_us"),
-        R::Counter(run, "two_clears_us"), ratio, ratio <= 1.5 ? "met" : "NOT met",
-        R::Counter(run, "step_loop_us"), R::Counter(run, "step_faults"));
+        R::Counter(run, "two_references_us"), ratio, kStepTarget,
+        ratio <= kStepTarget ? "met" : "NOT met", R::Counter(run, "two_clears_us"),
+        R::Counter(run, "clear_ratio"), R::Counter(run, "step_loop_us"),
+        R::Counter(run, "step_faults"));
   }
   std::fflush(stdout);
 }

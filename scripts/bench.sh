@@ -2,8 +2,9 @@
 # Installs what is missing, builds with the benchmarks, and runs every
 # benchmark program in BUILD_DIR/bench (default build/bench), or only those
 # named.  The benchmarks open real windows: they run on the display there is
-# (DISPLAY set), or else on a private virtual X server of 2560x1600, large
-# enough for every window they open.  KORVEX_BENCH_XVFB=1 takes the private
+# (DISPLAY set), or else on a private virtual X server of 2560x2200, large
+# enough for every window they open (the main window at the top left and
+# the same-frame reference below it).  KORVEX_BENCH_XVFB=1 takes the private
 # server even when there is a display.  (startup_bench always starts
 # programs on a virtual X server of its own.)  KORVEX_BENCH_NO_BUILD=1 runs
 # the programs already built, without installing or building anything.
@@ -47,8 +48,8 @@ trap 'stop_private_x; rm -rf "$runtime_dir"' EXIT
 export XDG_RUNTIME_DIR=$runtime_dir
 
 if [[ -z ${DISPLAY:-} || ${KORVEX_BENCH_XVFB:-} == 1 ]]; then
-  start_private_x 2560x1600
-  echo "bench: private virtual X server on $DISPLAY (2560x1600)"
+  start_private_x 2560x2200
+  echo "bench: private virtual X server on $DISPLAY (2560x2200)"
 else
   echo "bench: on the display $DISPLAY"
 fi
