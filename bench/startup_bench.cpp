@@ -59,6 +59,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -103,6 +104,13 @@ constexpr int kMarkerX = 232;
 constexpr int kMarkerY = 208;
 
 constexpr double kTarget = 1.3;
+
+// Two colours that match within the tolerance.
+bool Near(const int a[3], const int b[3]) {
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(a[i] - b[i]) > kTolerance) return false;
+  return true;
+}
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -192,10 +200,7 @@ struct Watcher {
 
   bool Shows(const Probe& p) {
     int rgb[3];
-    if (!Read(p.x, p.y, rgb)) return false;
-    for (int i = 0; i < 3; ++i)
-      if (std::abs(rgb[i] - p.colour[i]) > kTolerance) return false;
-    return true;
+    return Read(p.x, p.y, rgb) && Near(rgb, p.colour);
   }
 };
 
@@ -219,7 +224,9 @@ struct Program {
   Probe probe;
 };
 
-StartRun StartOnce(const Program& program) {
+// at_frame, when given, runs once the first frame is seen, before the
+// program is ended.
+StartRun StartOnce(const Program& program, const std::function<void()>& at_frame = nullptr) {
   StartRun run;
   Display* dpy = g_watch.dpy;
   const char* path = program.path;
@@ -227,7 +234,7 @@ StartRun StartOnce(const Program& program) {
   const auto clear_deadline = Clock::now() + std::chrono::seconds(5);
   while (g_watch.Shows(program.probe)) {
     if (Clock::now() > clear_deadline) {
-      run.error = "the probe shows the background before the program starts";
+      run.error = "the probe shows the first frame before the program starts";
       return run;
     }
     Pause();
@@ -284,6 +291,7 @@ StartRun StartOnce(const Program& program) {
     }
     Pause();
   }
+  if (run.ok && at_frame) at_frame();
   kill(pid, SIGTERM);
   int status = 0;
   const auto kill_deadline = Clock::now() + std::chrono::seconds(5);
@@ -307,37 +315,18 @@ Program g_clear{MINIMAL_WINDOW_PROGRAM, "--clear", kBackgroundProbe};
 // The colour of A's marker in the reference's first frame: its window is
 // up once the background shows; its one frame is then complete.
 bool LearnMarker(std::string* error) {
-  g_reference.probe = kBackgroundProbe;
   Probe marker{kMarkerX, kMarkerY, {}};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int devnull = open("/dev/null", O_RDWR);
-    dup2(devnull, 1);
-    dup2(devnull, 2);
-    execl(MINIMAL_WINDOW_PROGRAM, MINIMAL_WINDOW_PROGRAM, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  bool ok = false;
-  const auto deadline = Clock::now() + std::chrono::seconds(30);
-  while (Clock::now() < deadline && !ok) {
-    if (g_watch.Shows(kBackgroundProbe)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      ok = g_watch.Read(kMarkerX, kMarkerY, marker.colour);
-    }
-    Pause();
-  }
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-  while (g_watch.Shows(kBackgroundProbe)) Pause();
-  if (!ok) {
-    *error = "the reference showed no frame";
+  bool read = false;
+  const StartRun run =
+      StartOnce(Program{MINIMAL_WINDOW_PROGRAM, nullptr, kBackgroundProbe}, [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        read = g_watch.Read(kMarkerX, kMarkerY, marker.colour);
+      });
+  if (!run.ok || !read) {
+    *error = run.ok ? "the reference's frame could not be read" : run.error;
     return false;
   }
-  Probe background_there{kMarkerX, kMarkerY, {230, 252, 252}};
-  bool same = true;
-  for (int i = 0; i < 3; ++i)
-    same = same && std::abs(marker.colour[i] - background_there.colour[i]) <= kTolerance;
-  if (same) {
+  if (Near(marker.colour, kBackgroundProbe.colour)) {
     *error = "A's marker is not where the reference draws it";
     return false;
   }

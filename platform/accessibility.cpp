@@ -13,7 +13,6 @@
 #include "cspin.h"
 #include "openglpanel.h"
 #include "stdctrls.h"
-#include "sysutils.h"
 
 namespace {
 
@@ -187,10 +186,7 @@ class SpinEditAccessible : public LineBoxAccessible, public QAccessibleValueInte
 
   // Reading the value changes nothing: a text that is no number reads as
   // the value the spin edit would give it.
-  QVariant currentValue() const override {
-    const std::optional<int> v = TextToWhole(spin_->Text());
-    return v ? *v : spin_->MinValue();
-  }
+  QVariant currentValue() const override { return spin_->ShownValue(); }
   void setCurrentValue(const QVariant& value) override { spin_->SetValue(value.toInt()); }
   QVariant maximumValue() const override { return spin_->MaxValue(); }
   QVariant minimumValue() const override { return spin_->MinValue(); }

@@ -39,6 +39,8 @@ int TCSpinEdit::Value() {
   return min_;
 }
 
+int TCSpinEdit::ShownValue() const { return TextToWhole(text()).value_or(min_); }
+
 int TCSpinEdit::Clamp(long long v) const {
   if (max_ != min_) v = std::clamp<long long>(v, min_, max_);
   return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
@@ -70,11 +72,9 @@ void TCSpinEdit::focusOutEvent(QFocusEvent* e) {
 }
 
 void TCSpinEdit::TextChanged() {
-  // Screen readers hear the new value.  The value is read without
-  // Value's repair of a text that is no number.
+  // Screen readers hear the new value.
   if (!QAccessible::isActive()) return;
-  const std::optional<int> v = TextToWhole(text());
-  QAccessibleValueChangeEvent event(this, v ? *v : min_);
+  QAccessibleValueChangeEvent event(this, ShownValue());
   QAccessible::updateAccessibility(&event);
 }
 

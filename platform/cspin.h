@@ -16,6 +16,8 @@ class TCSpinEdit : public TEdit {
   // letters, beyond 32 bits) is first replaced by MinValue, which runs
   // OnChange, and MinValue is returned.
   int Value();
+  // What Value would return, without its repair of the text.
+  int ShownValue() const;
   // Writes the value clamped to MinValue..MaxValue as text.
   void SetValue(int v);
 
