@@ -298,6 +298,7 @@ void TForm1::CheckBox1Click(TObject*) { OpenGLPanel1->Repaint(); }
 QString ApplicationTitle() { return QStringLiteral("Зорвата. v2"); }
 
 void CreateMainWindow() {
+  TOpenGLPanel::MakeContextAhead();
   InstallControlAccessibility();
   Application->SetTitle(ApplicationTitle());
   Application->CreateForm(Form1);

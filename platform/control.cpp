@@ -151,6 +151,11 @@ bool TControl::EffectiveShowHint() const {
   return show_hint_;
 }
 
+void TControl::BeforeWindowsMadeInTree() {
+  BeforeWindowsMade();
+  for (TControl* c : children_) c->BeforeWindowsMadeInTree();
+}
+
 void TControl::ApplyHintTree() {
   widget_->setToolTip(EffectiveShowHint() ? hint_ : QString());
   for (TControl* c : children_) c->ApplyHintTree();

@@ -93,6 +93,11 @@ class TControl : public TObject {
   // A button has made itself the one that Enter clicks; forwarded to the
   // form.
   virtual void DefaultButtonChosen(TBitBtn* button);
+  // Called on each control of a form just before the form first makes its
+  // windows, its children after it; a control whose window depends on work
+  // still going on waits for it here.
+  virtual void BeforeWindowsMade() {}
+  void BeforeWindowsMadeInTree();
   void ApplyHintTree();
   void ApplyTabStop();
 

@@ -89,6 +89,12 @@ void TForm::resizeEvent(QResizeEvent* e) {
   AlignControls();
 }
 
+void TForm::setVisible(bool visible) {
+  // The first showing makes the window and its children's windows.
+  if (visible && !testAttribute(Qt::WA_WState_Created)) BeforeWindowsMadeInTree();
+  QWidget::setVisible(visible);
+}
+
 void TForm::showEvent(QShowEvent* e) {
   if (!shown_once_) {
     shown_once_ = true;

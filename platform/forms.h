@@ -49,6 +49,8 @@ class TForm : public QWidget, public TControl {
 
   TNotifyEvent OnCreate;
 
+  void setVisible(bool visible) override;
+
  protected:
   void TabOrderChanged() override;
   void DefaultButtonChosen(TBitBtn* button) override;

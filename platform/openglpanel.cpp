@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPlatformSurfaceEvent>
 #include <QResizeEvent>
+#include <QThread>
 #include <QTimer>
 #include <QToolTip>
 #include <GL/gl.h>
@@ -22,8 +23,9 @@ namespace korvex_platform_detail {
 // The native window that the panel draws into.
 class GLSurfaceWindow : public QWindow {
  public:
-  GLSurfaceWindow(TOpenGLPanel* panel, bool opengl) : panel_(panel) {
-    setSurfaceType(opengl ? QSurface::OpenGLSurface : QSurface::RasterSurface);
+  explicit GLSurfaceWindow(TOpenGLPanel* panel) : panel_(panel) {
+    // An OpenGL window unless the display turns out to give no OpenGL.
+    setSurfaceType(QSurface::OpenGLSurface);
     setFormat(TOpenGLPanel::SurfaceFormat());
   }
 
@@ -98,15 +100,35 @@ std::unique_ptr<QOpenGLContext> MakeContext() {
 // application object and goes with it.
 QPointer<QOpenGLContext> g_spare_context;
 
+// The thread making that context ahead (TOpenGLPanel::MakeContextAhead),
+// until the first one to need the answer waits for it; then what it made.
+QThread* g_ahead = nullptr;
+QOpenGLContext* g_ahead_context = nullptr;
+
+// The context the thread made, once it has finished; null when it made
+// none.
+std::unique_ptr<QOpenGLContext> JoinAhead() {
+  g_ahead->wait();
+  delete g_ahead;
+  g_ahead = nullptr;
+  std::unique_ptr<QOpenGLContext> made(g_ahead_context);
+  g_ahead_context = nullptr;
+  return made;
+}
+
+// The answer, once asked: 1 when the display gives OpenGL, 0 when not.
+int g_available = -1;
+
 bool OpenGLAvailable() {
-  static const bool available = [] {
-    std::unique_ptr<QOpenGLContext> probe = MakeContext();
-    if (!probe) return false;
-    probe->setParent(QCoreApplication::instance());
-    g_spare_context = probe.release();
-    return true;
-  }();
-  return available;
+  if (g_available < 0) {
+    std::unique_ptr<QOpenGLContext> probe = g_ahead ? JoinAhead() : MakeContext();
+    g_available = probe != nullptr;
+    if (probe) {
+      probe->setParent(QCoreApplication::instance());
+      g_spare_context = probe.release();
+    }
+  }
+  return g_available == 1;
 }
 
 // The kept context if it is still there, else a new one.
@@ -123,10 +145,13 @@ std::unique_ptr<QOpenGLContext> NewContext() {
 TOpenGLPanel::TOpenGLPanel(TControl* parent)
     : QFrame(parent ? parent->Widget() : nullptr), TControl(this, parent) {
   SetTabStop(false);
-  const bool opengl = OpenGLAvailable();
-  create_failed_ = !opengl;
-  surface_ = new GLSurfaceWindow(this, opengl);
+  surface_ = new GLSurfaceWindow(this);
   container_ = QWidget::createWindowContainer(surface_, this);
+  // While the context is being made ahead, the answer is waited for only
+  // when the form is about to make its windows (BeforeWindowsMade), unless
+  // it has made them already.
+  const QWidget* form = window();
+  if (!g_ahead || (form && form->testAttribute(Qt::WA_WState_Created))) SettleSurface();
   container_->setFocusPolicy(Qt::NoFocus);
   container_->setGeometry(rect());
   hint_timer_ = new QTimer(this);
@@ -174,7 +199,34 @@ void TOpenGLPanel::ReportFailure(const QString& text) {
   reporting_ = false;
 }
 
+void TOpenGLPanel::MakeContextAhead() {
+  if (g_ahead || g_available >= 0 || !QCoreApplication::instance()) return;
+  QThread* gui = QCoreApplication::instance()->thread();
+  g_ahead = QThread::create([gui] {
+    std::unique_ptr<QOpenGLContext> made = MakeContext();
+    if (made) made->moveToThread(gui);
+    g_ahead_context = made.release();
+  });
+  // A program that ends before any panel has asked still waits for the
+  // thread, while the toolkit it uses is there.
+  qAddPostRoutine([] { OpenGLAvailable(); });
+  g_ahead->start();
+}
+
+void TOpenGLPanel::SettleSurface() {
+  if (surface_settled_) return;
+  surface_settled_ = true;
+  const bool opengl = OpenGLAvailable();
+  create_failed_ = !opengl;
+  if (!opengl && !surface_->handle()) surface_->setSurfaceType(QSurface::RasterSurface);
+}
+
+void TOpenGLPanel::BeforeWindowsMade() { SettleSurface(); }
+
 void TOpenGLPanel::SurfaceCreated() {
+  // Settled already, unless the window was made by another way than the
+  // form's showing.
+  SettleSurface();
   if (create_failed_) {
     ReportFailure(CreateFailedText());
     return;

@@ -67,6 +67,12 @@ class TOpenGLPanel : public QFrame, public TControl {
   // profile, no wait for the vertical retrace.
   static QSurfaceFormat SurfaceFormat();
 
+  // Starts making the first panel's rendering context on a thread of its
+  // own, so that loading the OpenGL driver goes on while the rest of the
+  // window is built; the panel waits for it just before its form makes
+  // its windows.  Nothing once a context is made or being made.
+  static void MakeContextAhead();
+
   // The text of the message boxes.
   static QString MakeCurrentFailedText(int error);
   static QString CreateFailedText();
@@ -78,9 +84,13 @@ class TOpenGLPanel : public QFrame, public TControl {
   // Makes the context current on the panel's surface; false with the
   // system's error number when the driver refuses.
   virtual bool MakeContextCurrent(int* error);
+  void BeforeWindowsMade() override;
 
  private:
   friend class korvex_platform_detail::GLSurfaceWindow;
+  // Waits for the answer to whether the display gives OpenGL, which
+  // decides the kind of the panel's window; once.
+  void SettleSurface();
   void SurfaceCreated();
   void SurfaceDestroyed();
   void SurfaceExposed();
@@ -105,6 +115,7 @@ class TOpenGLPanel : public QFrame, public TControl {
   // Whether the context's buffers have an alpha channel.
   bool context_has_alpha_ = false;
   bool create_failed_ = false;
+  bool surface_settled_ = false;
   bool reporting_ = false;
   long long frames_ = 0;
   QTimer* hint_timer_ = nullptr;

@@ -90,6 +90,36 @@ TEST_F(Alignment, ResizingTheFormResizesOnlyTheClientControl) {
   }
 }
 
+// Counts the calls made before its form makes its windows, and notes
+// whether the form had a window at one of them.
+class WindowsWatcher : public TPanel {
+ public:
+  using TPanel::TPanel;
+  int calls = 0;
+  bool form_had_window = false;
+
+ protected:
+  void BeforeWindowsMade() override {
+    ++calls;
+    if (window()->testAttribute(Qt::WA_WState_Created)) form_had_window = true;
+  }
+};
+
+// The view's panel waits here for the context being made ahead: every
+// control hears of the form's first showing once, before any window exists.
+TEST(FirstShowing, EveryControlHearsOfItOnceBeforeTheFormMakesItsWindows) {
+  auto form = MakeForm();
+  auto* outer = new WindowsWatcher(form.get());
+  auto* inner = new WindowsWatcher(outer);
+  ASSERT_TRUE(ShowAndActivate(form.get()));
+  form->hide();
+  ASSERT_TRUE(ShowAndActivate(form.get()));
+  for (WindowsWatcher* w : {outer, inner}) {
+    EXPECT_EQ(w->calls, 1);
+    EXPECT_FALSE(w->form_had_window);
+  }
+}
+
 TEST(KeyboardOrder, FollowsTabOrderWithinEachParentAndSkipsHiddenPanels) {
   auto form = MakeForm(500, 400);
   auto* view = new TPanel(form.get());
