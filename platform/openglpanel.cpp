@@ -150,8 +150,7 @@ TOpenGLPanel::TOpenGLPanel(TControl* parent)
   // While the context is being made ahead, the answer is waited for only
   // when the form is about to make its windows (BeforeWindowsMade), unless
   // it has made them already.
-  const QWidget* form = window();
-  if (!g_ahead || (form && form->testAttribute(Qt::WA_WState_Created))) SettleSurface();
+  if (!g_ahead || window()->testAttribute(Qt::WA_WState_Created)) SettleSurface();
   container_->setFocusPolicy(Qt::NoFocus);
   container_->setGeometry(rect());
   hint_timer_ = new QTimer(this);

@@ -70,7 +70,8 @@ class TOpenGLPanel : public QFrame, public TControl {
   // Starts making the first panel's rendering context on a thread of its
   // own, so that loading the OpenGL driver goes on while the rest of the
   // window is built; the panel waits for it just before its form makes
-  // its windows.  Nothing once a context is made or being made.
+  // its windows.  Nothing once the display has been asked for a context,
+  // or while it is being asked.
   static void MakeContextAhead();
 
   // The text of the message boxes.
