@@ -14,6 +14,13 @@ BUILD_DIR=${BUILD_DIR:-build}
 BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
 
 args=(-S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE")
+# ccache keeps what was compiled before, for this clone and for any other
+# clone on the machine: paths are taken relative to the clone's root, and
+# the build folder's own path is left out of the hash.
+if command -v ccache >/dev/null; then
+  args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+fi
 if [[ ${CI:-} == true ]]; then
   args+=(-DKORVEX_WERROR=ON)
 fi

@@ -11,7 +11,7 @@ set -euo pipefail
 # The one list of packages (README.md shows the same list).
 PACKAGES=(
   # build
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins
   libgl-dev libglu1-mesa-dev libx11-dev
   # software OpenGL at run time
