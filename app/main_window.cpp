@@ -7,6 +7,7 @@
 #include "accessibility.h"
 #include "scene.h"
 #include "sysutils.h"
+#include "view_hand.h"
 #include "view_state.h"
 
 TForm1* Form1 = nullptr;
@@ -302,4 +303,6 @@ void CreateMainWindow() {
   InstallControlAccessibility();
   Application->SetTitle(ApplicationTitle());
   Application->CreateForm(Form1);
+  // The view turned by dragging, and its menu.
+  new ViewHand(Form1);
 }
