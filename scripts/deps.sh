@@ -21,7 +21,7 @@ PACKAGES=(
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # a virtual screen, window tools, screenshots, a window manager
-  xvfb xauth x11-utils xdotool imagemagick openbox
+  xvfb xauth x11-utils xdotool xclip imagemagick openbox
   # a Wayland session: the toolkit's Wayland plugin and a headless compositor
   # with its screenshot tool
   qt6-wayland weston
