@@ -24,7 +24,7 @@ PACKAGES=(
   xvfb xauth x11-utils xdotool xclip imagemagick openbox
   # a Wayland session: the toolkit's Wayland plugin and a headless compositor
   # with its screenshot tool
-  qt6-wayland weston
+  qt6-wayland weston wl-clipboard
   # what a screen reader reads (the accessibility bus on a session bus of
   # the test's own), and a desktop theme with a dark palette
   dbus-daemon at-spi2-core python3-pyatspi qt6ct
