@@ -11,7 +11,9 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+
+import atspi_reader
+from atspi_reader import check, failures, pump, walk
 
 PID = int(sys.argv[1])
 WINDOW = sys.argv[2]
@@ -42,49 +44,11 @@ ROLES = {
     "Результаты работы": "text",
 }
 
-failures = []
 events = []
 
 
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-    return condition
-
-
-def pump(seconds, until=lambda: False):
-    """Runs the event loop (so events arrive) until the condition holds."""
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while context.iteration(False):
-            pass
-        if until():
-            return True
-        time.sleep(0.02)
-    return until()
-
-
 def application():
-    def find():
-        for app in pyatspi.Registry.getDesktop(0):
-            try:
-                if app is not None and app.get_process_id() == PID and app.childCount > 0:
-                    return app
-            except Exception:
-                pass
-        return None
-
-    found = []
-    pump(20, lambda: found.append(find()) or found[-1] is not None)
-    return found[-1]
-
-
-def walk(node, out):
-    out.append(node)
-    for i in range(node.childCount):
-        walk(node.getChildAtIndex(i), out)
-    return out
+    return atspi_reader.application(PID)
 
 
 def showing(node):

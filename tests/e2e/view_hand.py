@@ -15,7 +15,8 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+
+from atspi_reader import application, check, failures, pump, walk
 
 PID = int(sys.argv[1])
 WINDOW = sys.argv[2]
@@ -23,54 +24,6 @@ SCENE_FRAME = sys.argv[3]
 WORK = sys.argv[4]
 LOCKED = sys.argv[5]
 VIEW = "Вид: точка A и её проекции"
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-    return condition
-
-
-def pump(seconds, until=lambda: False):
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while context.iteration(False):
-            pass
-        if until():
-            return True
-        time.sleep(0.02)
-    return until()
-
-
-def application():
-    found = []
-
-    def find():
-        for app in pyatspi.Registry.getDesktop(0):
-            try:
-                if app is not None and app.get_process_id() == PID and app.childCount > 0:
-                    return app
-            except Exception:
-                pass
-        return None
-
-    pump(20, lambda: found.append(find()) or found[-1] is not None)
-    return found[-1]
-
-
-def walk(node, out):
-    """The node and all below it; a child that went away meanwhile is
-    skipped."""
-    if node is None:
-        return out
-    out.append(node)
-    for i in range(node.childCount):
-        walk(node.getChildAtIndex(i), out)
-    return out
-
 
 def named(app):
     return {n.name: n for n in walk(app, []) if n.name}
@@ -209,7 +162,7 @@ APP = None
 
 def main():
     global APP
-    app = APP = application()
+    app = APP = application(PID)
     pyatspi.Registry.registerEventListener(
         lambda e: e.detail1 and SHOWN.append(e.source), "object:state-changed:showing")
     if app is None:
