@@ -77,7 +77,9 @@ TEST_F(ViewDrag, TurnsTheViewThroughTheBarsAndKeepsTheFocus) {
     const long long frames = Frames();
     Drag(from, s.moves);
     EXPECT_EQ(Angles(), s.expected);
-    if (s.moves.empty()) EXPECT_EQ(Frames(), frames) << "a click draws nothing";
+    if (s.moves.empty()) {
+      EXPECT_EQ(Frames(), frames) << "a click draws nothing";
+    }
     EXPECT_EQ(QApplication::focusWidget(), focused);
     EXPECT_TRUE(Form1->isActiveWindow());
   }
