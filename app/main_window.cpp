@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "accessibility.h"
+#include "epure_window.h"
 #include "scene.h"
 #include "sysutils.h"
 #include "view_state.h"
@@ -302,4 +303,6 @@ void CreateMainWindow() {
   InstallControlAccessibility();
   Application->SetTitle(ApplicationTitle());
   Application->CreateForm(Form1);
+  // F3 opens the épure of the point in a window of its own.
+  InstallEpureKey();
 }
