@@ -8,6 +8,7 @@
 #include "epure_window.h"
 #include "scene.h"
 #include "sysutils.h"
+#include "view_hand.h"
 #include "view_state.h"
 
 TForm1* Form1 = nullptr;
@@ -303,6 +304,8 @@ void CreateMainWindow() {
   InstallControlAccessibility();
   Application->SetTitle(ApplicationTitle());
   Application->CreateForm(Form1);
+  // The view turned by dragging, and its menu.
+  new ViewHand(Form1);
   // F3 opens the épure of the point in a window of its own.
   InstallEpureKey();
 }

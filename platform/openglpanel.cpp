@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -15,6 +16,7 @@
 #include <GL/gl.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "forms.h"
 
@@ -27,6 +29,9 @@ class GLSurfaceWindow : public QWindow {
     // An OpenGL window unless the display turns out to give no OpenGL.
     setSurfaceType(QSurface::OpenGLSurface);
     setFormat(TOpenGLPanel::SurfaceFormat());
+    // A click on the view leaves the keyboard focus where it is: the view
+    // is no tab stop, and the window it is in stays the active one.
+    setFlag(Qt::WindowDoesNotAcceptFocus);
   }
 
  protected:
@@ -54,10 +59,9 @@ class GLSurfaceWindow : public QWindow {
 
   void exposeEvent(QExposeEvent*) override { panel_->SurfaceExposed(); }
 
-  void mouseMoveEvent(QMouseEvent* e) override {
-    panel_->HoverAt(e->globalPosition().toPoint());
-    QWindow::mouseMoveEvent(e);
-  }
+  void mousePressEvent(QMouseEvent* e) override { panel_->MouseEvent(e); }
+  void mouseReleaseEvent(QMouseEvent* e) override { panel_->MouseEvent(e); }
+  void mouseMoveEvent(QMouseEvent* e) override { panel_->MouseEvent(e); }
 
  private:
   TOpenGLPanel* panel_;
@@ -343,11 +347,81 @@ void MakeBackBufferOpaque() {
   glClearColor(clear[0], clear[1], clear[2], clear[3]);
   if (scissor) glEnable(GL_SCISSOR_TEST);
 }
+
+// The back buffer as an opaque image, top row first.
+QImage ReadBackBuffer(int width, int height) {
+  QImage back(width, height, QImage::Format_RGBA8888);
+  if (back.isNull()) return back;
+  GLint pack = 4;
+  glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, back.bits());
+  glPixelStorei(GL_PACK_ALIGNMENT, pack);
+  // OpenGL's rows run bottom up; the window shows no alpha.
+  return back.mirrored().convertToFormat(QImage::Format_RGB32);
+}
 }  // namespace
+
+QImage TOpenGLPanel::GrabFrame() {
+  QImage frame;
+  PaintNow(&frame);
+  return frame;
+}
+
+void TOpenGLPanel::SetCursor(Qt::CursorShape shape) { surface_->setCursor(QCursor(shape)); }
+
+void TOpenGLPanel::MouseEvent(QMouseEvent* e) {
+  const auto button_of = [](Qt::MouseButton b) -> std::optional<TMouseButton> {
+    switch (b) {
+      case Qt::LeftButton:
+        return mbLeft;
+      case Qt::RightButton:
+        return mbRight;
+      case Qt::MiddleButton:
+        return mbMiddle;
+      default:
+        return std::nullopt;
+    }
+  };
+  const QPointF at = e->position();
+  const std::optional<TMouseButton> button = button_of(e->button());
+  // No hint while a button is held: a press puts away the one shown.
+  if (e->type() != QEvent::MouseMove || buttons_held_ != 0) HoverLeft();
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      if (!button) break;
+      buttons_held_ |= e->button();
+      if (OnMouseDown) {
+        const TMouseEvent handler = OnMouseDown;
+        DispatchEvent(TNotifyEvent([&](TObject* s) { handler(s, *button, at.x(), at.y()); }), this);
+      }
+      break;
+    case QEvent::MouseButtonRelease:
+      if (!button || !(buttons_held_ & e->button())) break;
+      buttons_held_ &= ~e->button();
+      if (OnMouseUp) {
+        const TMouseEvent handler = OnMouseUp;
+        DispatchEvent(TNotifyEvent([&](TObject* s) { handler(s, *button, at.x(), at.y()); }), this);
+      }
+      break;
+    case QEvent::MouseMove:
+      if (buttons_held_ == 0) HoverAt(e->globalPosition().toPoint());
+      if (OnMouseMove) {
+        const TMouseEvent handler = OnMouseMove;
+        DispatchEvent(TNotifyEvent([&](TObject* s) { handler(s, mbLeft, at.x(), at.y()); }), this);
+      }
+      break;
+    default:
+      break;
+  }
+  e->accept();
+}
 
 bool TOpenGLPanel::SurfaceHasAlpha() const { return context_ && context_has_alpha_; }
 
-void TOpenGLPanel::PaintNow() {
+void TOpenGLPanel::PaintNow(QImage* grab) {
   if (!context_ || !MakeCurrent()) return;
   DispatchEvent(OnPaint, this);
   // The frame leaves the alpha its drawing gave (the background's is 0.3).
@@ -356,6 +430,7 @@ void TOpenGLPanel::PaintNow() {
   // and with its colours scaled by that alpha; an opaque view shows the
   // colours as drawn.
   if (SurfaceHasAlpha()) MakeBackBufferOpaque();
+  if (grab && context_) *grab = ReadBackBuffer(DeviceWidth(), DeviceHeight());
   if (context_) {
     context_->swapBuffers(surface_);
     ++frames_;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QImage>
 #include <QPointer>
 #include <QSurfaceFormat>
 #include <QWindow>
@@ -17,9 +18,36 @@
 #include "control.h"
 #include "dispatch.h"
 
+class QMouseEvent;
 class QOpenGLContext;
 class QTimer;
 class TOpenGLPanel;
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// A handler of the mouse over a panel: the sender, the button (for a move,
+// the left one), and where the pointer is in the panel, in layout pixels
+// (fractions where the screen is scaled).  Bound as
+// {this, &TForm1::SomethingMouseDown}.
+class TMouseEvent {
+ public:
+  TMouseEvent() = default;
+  template <class T>
+  TMouseEvent(T* object, void (T::*method)(TObject*, TMouseButton, double, double))
+      : fn_([object, method](TObject* s, TMouseButton b, double x, double y) {
+          (object->*method)(s, b, x, y);
+        }) {}
+  explicit TMouseEvent(std::function<void(TObject*, TMouseButton, double, double)> fn)
+      : fn_(std::move(fn)) {}
+
+  explicit operator bool() const { return static_cast<bool>(fn_); }
+  void operator()(TObject* sender, TMouseButton button, double x, double y) const {
+    fn_(sender, button, x, y);
+  }
+
+ private:
+  std::function<void(TObject*, TMouseButton, double, double)> fn_;
+};
 
 namespace korvex_platform_detail {
 class GLSurfaceWindow;
@@ -56,6 +84,24 @@ class TOpenGLPanel : public QFrame, public TControl {
   // Called for every paint, with the context current; the back buffer is
   // presented after it.
   TNotifyEvent OnPaint;
+
+  // A button pressed over the panel, the pointer moved over it (or, while
+  // a button pressed over it is held, anywhere), the button released.  Each
+  // runs as an event handler (DispatchEvent).  A click on the panel takes
+  // the keyboard focus from no control.
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+  // Whether a mouse button pressed over the panel is held now.
+  bool MouseHeld() const { return buttons_held_ != 0; }
+
+  // The pointer's shape over the panel.
+  void SetCursor(Qt::CursorShape shape);
+
+  // Draws a frame (OnPaint) and presents it, and returns what was
+  // presented: the panel's buffer read back in device pixels, opaque.
+  // Null when the panel has no context.
+  QImage GrabFrame();
 
   // What the view shows, in words, for screen readers: asked when one
   // reads the view's description, and after each frame while one listens,
@@ -107,7 +153,10 @@ class TOpenGLPanel : public QFrame, public TControl {
   void HoverAt(const QPoint& global);
   void HoverLeft();
   void ReportFailure(const QString& text);
-  void PaintNow();
+  // Draws and presents a frame; with `grab`, also reads the finished
+  // frame back into it before presenting it.
+  void PaintNow(QImage* grab = nullptr);
+  void MouseEvent(QMouseEvent* e);
   void AnnounceDescription();
 
   korvex_platform_detail::GLSurfaceWindow* surface_ = nullptr;
@@ -124,5 +173,6 @@ class TOpenGLPanel : public QFrame, public TControl {
   bool frame_scheduled_ = false;
   long long frames_when_scheduled_ = 0;
   QPoint hover_pos_;
+  int buttons_held_ = 0;
   QString described_;
 };

@@ -1,0 +1,175 @@
+// The view in the hand: turning it by dragging, and its picture on the
+// clipboard and in a file.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QStyleHints>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "gui_support.h"
+#include "main_window.h"
+#include "main_window_fixture.h"
+#include "picture.h"
+#include "view_hand.h"
+#include "view_state.h"
+
+namespace {
+
+TEST(DraggedAngle, HalfADegreeAPixelRoundedAndWrapped) {
+  struct Case {
+    int at_press;
+    double movement;
+    int expected;
+  } const cases[] = {
+      {20, 100, 70},    {20, -200, 280}, {30, 60, 60},    {0, 0, 0},      {359, 2, 0},
+      {0, -1, 359},     {20, 1, 21},     {20, -1, 20},    {20, 0.9, 20},  {20, 3, 22},
+      {20, -3, 19},     {0, 720, 0},     {0, -721, 359},    {10, 1440.4, 10}, {360, 0, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DraggedAngle(c.at_press, c.movement), c.expected)
+        << c.at_press << " + " << c.movement << " px";
+}
+
+// Presses the left button over the view, moves through the steps given
+// (each relative to the press) and lets go at the last one.
+class ViewDrag : public MainWindowTest {
+ protected:
+  static void Drag(QPoint from, const std::vector<QPoint>& steps) {
+    QWindow* view = Form1->OpenGLPanel1->Surface();
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
+    for (const QPoint& s : steps) {
+      QTest::mouseMove(view, from + s);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier,
+                        from + (steps.empty() ? QPoint() : steps.back()));
+    QCoreApplication::processEvents();
+  }
+  static QString Angles() {
+    return Form1->Edit1->Text() + "/" + Form1->Edit2->Text() + " bars " +
+           QString::number(Form1->TrackBar1->Position()) + "/" +
+           QString::number(Form1->TrackBar2->Position()) + " view " +
+           QString::number(viewState.rotX) + "/" + QString::number(viewState.rotY);
+  }
+};
+
+TEST_F(ViewDrag, TurnsTheViewThroughTheBarsAndKeepsTheFocus) {
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_EQ(focused, Form1->TrackBar1);
+  const QPoint from(100, 150);
+  struct Step {
+    const char* what;
+    std::vector<QPoint> moves;
+    const char* expected;
+  } const steps[] = {
+      {"right 100", {{10, 0}, {50, 0}, {100, 0}}, "30/70 bars 30/70 view 30/70"},
+      {"down 60", {{0, 30}, {0, 60}}, "60/70 bars 60/70 view 60/70"},
+      {"left 200 wraps", {{-100, 0}, {-200, 0}}, "60/330 bars 60/330 view 60/330"},
+      {"up 120 wraps", {{0, -120}}, "0/330 bars 0/330 view 0/330"},
+      {"a click", {}, "0/330 bars 0/330 view 0/330"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    const long long frames = Frames();
+    Drag(from, s.moves);
+    EXPECT_EQ(Angles(), s.expected);
+    if (s.moves.empty()) EXPECT_EQ(Frames(), frames) << "a click draws nothing";
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+    EXPECT_TRUE(Form1->isActiveWindow());
+  }
+}
+
+TEST_F(ViewDrag, MovementWithinTheDragDistanceIsAClick) {
+  const int distance = QGuiApplication::styleHints()->startDragDistance();
+  ASSERT_GT(distance, 1);
+  Drag({100, 150}, {{distance - 1, 0}});
+  EXPECT_EQ(Angles(), "30/20 bars 30/20 view 30/20");
+  // Once beyond it, the whole way from the press counts.
+  Drag({100, 150}, {{distance - 1, 0}, {distance, 0}, {40, 0}});
+  EXPECT_EQ(Angles(), "30/40 bars 30/40 view 30/40");
+}
+
+TEST_F(ViewDrag, TheReleaseCountsWhereTheLastMoveWasMergedAway) {
+  QWindow* view = Form1->OpenGLPanel1->Surface();
+  QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, {100, 100});
+  QTest::mouseMove(view, {120, 100});
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, {160, 140});
+  EXPECT_EQ(Angles(), "50/50 bars 50/50 view 50/50");
+}
+
+TEST_F(ViewDrag, ShowsAClosedHandOnlyWhileDragging) {
+  QWindow* view = Form1->OpenGLPanel1->Surface();
+  QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, {100, 100});
+  EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+  QTest::mouseMove(view, {130, 100});
+  EXPECT_EQ(view->cursor().shape(), Qt::ClosedHandCursor);
+  EXPECT_TRUE(Form1->OpenGLPanel1->MouseHeld());
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, {130, 100});
+  EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_FALSE(Form1->OpenGLPanel1->MouseHeld());
+}
+
+using ViewPicture = MainWindowTest;
+
+TEST_F(ViewPicture, TheMenuNamesItsItems) {
+  ViewHand* hand = Form1->findChild<ViewHand*>();
+  ASSERT_NE(hand, nullptr);
+  std::unique_ptr<QMenu> menu(hand->MakeMenu(Form1));
+  EXPECT_FALSE(menu->accessibleName().isEmpty());
+  QStringList items;
+  for (QAction* a : menu->actions()) {
+    items << a->text();
+    EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+  }
+  EXPECT_EQ(items, QStringList({"Копировать изображение", "Сохранить изображение…"}));
+}
+
+TEST_F(ViewPicture, CopiedAndSavedPicturesAreThePresentedFrame) {
+  Form1->TrackBar2->SetPosition(70);
+  const QImage shown = RepaintAndCapture(Form1->OpenGLPanel1);
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(shown.size(), QSize(Form1->OpenGLPanel1->DeviceWidth(),
+                                Form1->OpenGLPanel1->DeviceHeight()));
+
+  ViewHand* hand = Form1->findChild<ViewHand*>();
+  ASSERT_NE(hand, nullptr);
+  const long long frames = Frames();
+  hand->CopyViewPicture();
+  EXPECT_EQ(Frames(), frames + 1) << "the copied frame is presented too";
+  const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(copied, shown);
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath("view.png");
+  ASSERT_EQ(WriteWholeFile(path, PngBytes(Form1->OpenGLPanel1->GrabFrame())), QString());
+  EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), shown);
+}
+
+TEST(WholeFile, WritesAllOrNothingAndSaysWhy) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("a.png");
+  EXPECT_EQ(WriteWholeFile(path, "first"), QString());
+  EXPECT_EQ(WriteWholeFile(path, "second"), QString());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "second");
+
+  // A folder's name, and a folder that is not there: a reason, the folder
+  // left alone, and no temporary file left behind.
+  QDir(dir.path()).mkdir("folder");
+  for (const QString& bad : {dir.filePath("folder"), dir.filePath("missing/a.png")}) {
+    SCOPED_TRACE(bad.toStdString());
+    EXPECT_FALSE(WriteWholeFile(bad, "x").isEmpty());
+  }
+  EXPECT_TRUE(QFileInfo(dir.filePath("folder")).isDir());
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({"a.png"}));
+  EXPECT_TRUE(SaveFailedText("/x/a.png", "Permission denied").contains("/x/a.png"));
+  EXPECT_TRUE(SaveFailedText("/x/a.png", "Permission denied").contains("Permission denied"));
+}
+
+}  // namespace
