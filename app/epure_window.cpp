@@ -3,24 +3,22 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QBuffer>
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
-#include <QSaveFile>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
+#include "dispatch.h"
 #include "main_window.h"
+#include "picture.h"
 #include "view_state.h"
 
 QString EpureTitle() { return QStringLiteral("Эпюр точки A"); }
@@ -91,13 +89,6 @@ QAccessibleInterface* DescribeEpure(const QString&, QObject* object) {
   if (auto* window = qobject_cast<EpureWindow*>(object))
     return new QAccessibleWidget(window, QAccessible::Window);
   return nullptr;
-}
-
-// The path the user chose, with the file type's extension added when it
-// has none.
-QString WithSuffix(const QString& path, const QString& suffix) {
-  if (QFileInfo(path).suffix().isEmpty()) return path + QLatin1Char('.') + suffix;
-  return path;
 }
 
 QPointer<EpureWindow> g_window;
@@ -184,79 +175,49 @@ QImage EpureView::Picture() const {
   return image;
 }
 
-bool EpureView::SavePng(const QString& path, QString* error) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    *error = file.errorString();
-    return false;
-  }
-  if (!Picture().save(&file, "PNG")) {
-    *error = file.errorString();
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) {
-    *error = file.errorString();
-    return false;
-  }
-  return true;
-}
-
-bool EpureView::SaveSvg(const QString& path, QString* error) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    *error = file.errorString();
-    return false;
-  }
-  const epure::Drawing drawing = Layout();
+QByteArray EpureView::SvgBytes() const {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
   QSvgGenerator svg;
-  svg.setOutputDevice(&file);
+  svg.setOutputDevice(&buffer);
   svg.setSize(size());
   svg.setViewBox(QRect(QPoint(0, 0), size()));
   svg.setResolution(96);
   svg.setTitle(EpureTitle());
   svg.setDescription(Description());
-  {
-    QPainter painter;
-    if (!painter.begin(&svg)) {
-      *error = file.errorString();
-      file.cancelWriting();
-      return false;
-    }
-    PaintEpure(painter, drawing);
-  }
-  if (file.error() != QFileDevice::NoError || !file.commit()) {
-    *error = file.errorString();
-    return false;
-  }
-  return true;
+  QPainter painter;
+  if (!painter.begin(&svg)) return {};
+  PaintEpure(painter, Layout());
+  if (!painter.end()) return {};
+  return bytes;
 }
 
-void EpureView::CopyPicture() const { QGuiApplication::clipboard()->setImage(Picture()); }
+QMenu* EpureView::MakeMenu() {
+  auto* menu = new QMenu(this);
+  menu->setAccessibleName(QStringLiteral("Меню эпюра"));
+  menu->addAction(QStringLiteral("Копировать изображение"), this, &EpureView::CopyEpurePicture);
+  menu->addAction(QStringLiteral("Сохранить изображение…"), this, &EpureView::SaveEpurePicture);
+  return menu;
+}
 
-void EpureView::SavePictureAs(bool svg) {
-  const QString suffix = svg ? QStringLiteral("svg") : QStringLiteral("png");
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-  QString path = QFileDialog::getSaveFileName(
-      this, svg ? QStringLiteral("Сохранить эпюр как SVG") : QStringLiteral("Сохранить эпюр как PNG"),
-      QDir(folder).filePath(QStringLiteral("epure.") + suffix),
-      svg ? QStringLiteral("Рисунок SVG (*.svg)") : QStringLiteral("Изображение PNG (*.png)"));
-  if (path.isEmpty()) return;
-  path = WithSuffix(path, suffix);
-  QString error;
-  const bool saved = svg ? SaveSvg(path, &error) : SavePng(path, &error);
-  if (!saved && Application)
-    Application->ShowException(QStringLiteral("Не удалось сохранить рисунок в файл «%1»: %2")
-                                   .arg(QDir::toNativeSeparators(path), error));
+void EpureView::CopyEpurePicture() const { CopyPicture(Picture()); }
+
+void EpureView::SaveEpurePicture() {
+  // The drawing as it is when the dialog opens, whatever changes while it
+  // is up.
+  const QImage image = Picture();
+  const QByteArray svg = SvgBytes();
+  SavePicture(this, QStringLiteral("epure"),
+              {{QStringLiteral("Изображение PNG (*.png)"), QStringLiteral("png"),
+                [image] { return PngBytes(image); }},
+               {QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral("svg"), [svg] { return svg; }}});
 }
 
 void EpureView::contextMenuEvent(QContextMenuEvent* e) {
-  QMenu menu(this);
-  menu.addAction(QStringLiteral("Копировать как изображение"), this, [this] { CopyPicture(); });
-  menu.addAction(QStringLiteral("Сохранить как PNG…"), this, [this] { SavePictureAs(false); });
-  menu.addAction(QStringLiteral("Сохранить как SVG…"), this, [this] { SavePictureAs(true); });
-  menu.exec(e->globalPos());
+  std::unique_ptr<QMenu> menu(MakeMenu());
+  TModalScope modal;
+  menu->exec(e->globalPos());
   e->accept();
 }
 

@@ -3,6 +3,7 @@
 // coordinate.  F3 on the main window opens it.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -10,6 +11,7 @@
 
 #include "epure.h"
 
+class QMenu;
 class QPainter;
 
 // The window's title, and the name of the menu item that opens it.
@@ -46,13 +48,16 @@ class EpureView : public QWidget {
 
   // The picture as it is on the screen, in device pixels.
   QImage Picture() const;
-  // Writes the picture; false with a reason when it could not.
-  bool SavePng(const QString& path, QString* error) const;
-  bool SaveSvg(const QString& path, QString* error) const;
+  // The drawing as an SVG file's bytes, at the widget's size in logical
+  // pixels: the same elements at the same places as on the screen.
+  QByteArray SvgBytes() const;
 
-  // What the context menu's items do.
-  void CopyPicture() const;
-  void SavePictureAs(bool svg);
+  // The context menu, as a right click opens it; the caller runs it.
+  QMenu* MakeMenu();
+  // What its items do: the picture on the clipboard; saved as PNG or SVG
+  // in a file chosen with the save dialog.
+  void CopyEpurePicture() const;
+  void SaveEpurePicture();
 
  protected:
   void paintEvent(QPaintEvent* e) override;
