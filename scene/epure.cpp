@@ -64,15 +64,17 @@ Drawing Layout(float x, float y, float z, double width, double height) {
   d.bendToA3 = {d.bend, d.a3};
 
   const double g = kLabelGap;
+  // A point's name clear of its circle.
+  const double pg = kLabelGap + kPointRadius / 2.0;
   d.labels = {
       {"x", {d.axisX.b.x, cy - g}, HAlign::Left, VAlign::Bottom},
       {"y", {cx + g, d.axisYDown.b.y}, HAlign::Left, VAlign::Bottom},
       {"z", {cx + g, d.axisZ.b.y}, HAlign::Left, VAlign::Top},
       {"y", {d.axisYRight.b.x, cy - g}, HAlign::Right, VAlign::Bottom},
       {"O", {cx - g, cy + g}, HAlign::Right, VAlign::Top},
-      {"A\u2081", {d.a1.x - g, d.a1.y + g}, HAlign::Right, VAlign::Top},
-      {"A\u2082", {d.a2.x - g, d.a2.y - g}, HAlign::Right, VAlign::Bottom},
-      {"A\u2083", {d.a3.x + g, d.a3.y - g}, HAlign::Left, VAlign::Bottom},
+      {"A\u2081", {d.a1.x - pg, d.a1.y + pg}, HAlign::Right, VAlign::Top},
+      {"A\u2082", {d.a2.x - pg, d.a2.y - pg}, HAlign::Right, VAlign::Bottom},
+      {"A\u2083", {d.a3.x + pg, d.a3.y - pg}, HAlign::Left, VAlign::Bottom},
   };
   d.caption = {Caption(x, y, z), {cx, d.height - kMargin - kCaptionBand / 2.0}, HAlign::Center,
                VAlign::Middle};
