@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ const std::vector<Case>& Cases() {
   };
   return cases;
 }
+
+// The case's name, not its bytes, in the test's listing.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class EpureLayout : public testing::TestWithParam<Case> {};
 
