@@ -3,8 +3,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
-#include <QBuffer>
 #include <QApplication>
+#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -47,16 +47,33 @@ void Text(QPainter& painter, const epure::Label& label) {
   double left = label.anchor.x, top = label.anchor.y;
   Qt::Alignment flags;
   switch (label.h) {
-    case epure::HAlign::Left: flags |= Qt::AlignLeft; break;
-    case epure::HAlign::Center: left -= w / 2; flags |= Qt::AlignHCenter; break;
-    case epure::HAlign::Right: left -= w; flags |= Qt::AlignRight; break;
+    case epure::HAlign::Left:
+      flags |= Qt::AlignLeft;
+      break;
+    case epure::HAlign::Center:
+      left -= w / 2;
+      flags |= Qt::AlignHCenter;
+      break;
+    case epure::HAlign::Right:
+      left -= w;
+      flags |= Qt::AlignRight;
+      break;
   }
   switch (label.v) {
-    case epure::VAlign::Top: flags |= Qt::AlignTop; break;
-    case epure::VAlign::Middle: top -= h / 2; flags |= Qt::AlignVCenter; break;
-    case epure::VAlign::Bottom: top -= h; flags |= Qt::AlignBottom; break;
+    case epure::VAlign::Top:
+      flags |= Qt::AlignTop;
+      break;
+    case epure::VAlign::Middle:
+      top -= h / 2;
+      flags |= Qt::AlignVCenter;
+      break;
+    case epure::VAlign::Bottom:
+      top -= h;
+      flags |= Qt::AlignBottom;
+      break;
   }
-  painter.drawText(QRectF(left, top, w, h), static_cast<int>(flags), QString::fromStdString(label.text));
+  painter.drawText(QRectF(left, top, w, h), static_cast<int>(flags),
+                   QString::fromStdString(label.text));
 }
 
 // The labels' and the caption's font: the application's, at a fixed size
@@ -71,7 +88,8 @@ QFont LabelFont(int pixels) {
 // three projections.
 class EpureAccessible : public QAccessibleWidget {
  public:
-  explicit EpureAccessible(EpureView* view) : QAccessibleWidget(view, QAccessible::Graphic), view_(view) {}
+  explicit EpureAccessible(EpureView* view)
+      : QAccessibleWidget(view, QAccessible::Graphic), view_(view) {}
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Description) return view_->Description();
     return QAccessibleWidget::text(t);
@@ -103,10 +121,12 @@ void PaintEpure(QPainter& painter, const epure::Drawing& d) {
   painter.setRenderHint(QPainter::TextAntialiasing, true);
 
   painter.setPen(QPen(kAxisColour, 1.0, Qt::SolidLine, Qt::FlatCap));
-  for (const epure::Segment* axis : {&d.axisX, &d.axisZ, &d.axisYDown, &d.axisYRight}) Line(painter, *axis);
+  for (const epure::Segment* axis : {&d.axisX, &d.axisZ, &d.axisYDown, &d.axisYRight})
+    Line(painter, *axis);
   painter.setPen(QPen(kLinkColour, 1.0, Qt::SolidLine, Qt::FlatCap));
   Line(painter, d.constantLine);
-  for (const epure::Segment* link : {&d.a1a2, &d.a2a3, &d.a1ToBend, &d.bendToA3}) Line(painter, *link);
+  for (const epure::Segment* link : {&d.a1a2, &d.a2a3, &d.a1ToBend, &d.bendToA3})
+    Line(painter, *link);
 
   painter.setPen(Qt::NoPen);
   const double r = d.pointRadius;
@@ -153,8 +173,7 @@ void EpureView::Follow() {
   x_ = viewState.xn;
   y_ = viewState.yn;
   z_ = viewState.zn;
-  if (isVisible())
-    repaint();
+  if (isVisible()) repaint();
   if (QAccessible::isActive()) {
     QAccessibleEvent event(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
@@ -208,10 +227,11 @@ void EpureView::SaveEpurePicture() {
   // is up.
   const QImage image = Picture();
   const QByteArray svg = SvgBytes();
-  SavePicture(this, QStringLiteral("epure"),
-              {{QStringLiteral("Изображение PNG (*.png)"), QStringLiteral("png"),
-                [image] { return PngBytes(image); }},
-               {QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral("svg"), [svg] { return svg; }}});
+  SavePicture(
+      this, QStringLiteral("epure"),
+      {{QStringLiteral("Изображение PNG (*.png)"), QStringLiteral("png"),
+        [image] { return PngBytes(image); }},
+       {QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral("svg"), [svg] { return svg; }}});
 }
 
 void EpureView::contextMenuEvent(QContextMenuEvent* e) {

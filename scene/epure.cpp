@@ -19,8 +19,8 @@ std::string Caption(float x, float y, float z) {
 }
 
 std::string Description(float x, float y, float z) {
-  return "A\u2081 (" + Number(x) + "; " + Number(y) + "), A\u2082 (" + Number(x) + "; " + Number(z) +
-         "), A\u2083 (" + Number(y) + "; " + Number(z) + ")";
+  return "A\u2081 (" + Number(x) + "; " + Number(y) + "), A\u2082 (" + Number(x) + "; " +
+         Number(z) + "), A\u2083 (" + Number(y) + "; " + Number(z) + ")";
 }
 
 Drawing Layout(float x, float y, float z, double width, double height) {
@@ -76,7 +76,9 @@ Drawing Layout(float x, float y, float z, double width, double height) {
       {"A\u2082", {d.a2.x - pg, d.a2.y - pg}, HAlign::Right, VAlign::Bottom},
       {"A\u2083", {d.a3.x + pg, d.a3.y - pg}, HAlign::Left, VAlign::Bottom},
   };
-  d.caption = {Caption(x, y, z), {cx, d.height - kMargin - kCaptionBand / 2.0}, HAlign::Center,
+  d.caption = {Caption(x, y, z),
+               {cx, d.height - kMargin - kCaptionBand / 2.0},
+               HAlign::Center,
                VAlign::Middle};
   return d;
 }

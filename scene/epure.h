@@ -41,10 +41,10 @@ struct Label {
 };
 
 struct Drawing {
-  double width = 0.0;   // the sheet
+  double width = 0.0;  // the sheet
   double height = 0.0;
-  double scale = 0.0;   // pixels per coordinate unit
-  Pt origin;            // O
+  double scale = 0.0;  // pixels per coordinate unit
+  Pt origin;           // O
   double pointRadius = 0.0;
 
   // The axes, each from O outwards.

@@ -47,7 +47,8 @@ class EpureWindowTest : public MainWindowTest {
     MainWindowTest::SetUp();
     // The start-up point, written through the spin edits (an earlier
     // test may have left the view state elsewhere).
-    for (auto [spin, v] : {std::pair{Form1->CSpinEdit1, 20}, {Form1->CSpinEdit2, 40}, {Form1->CSpinEdit3, 60}}) {
+    for (auto [spin, v] :
+         {std::pair{Form1->CSpinEdit1, 20}, {Form1->CSpinEdit2, 40}, {Form1->CSpinEdit3, 60}}) {
       spin->SetValue(v + 1);
       spin->SetValue(v);
     }
@@ -109,7 +110,8 @@ TEST_F(EpureWindowTest, FollowsEveryChangeOfACoordinateRightAfterTheView) {
          QTest::keyClick(Form1->CSpinEdit2, Qt::Key_Minus);
        },
        35, -25, 7},
-      {"clamped as the focus leaves", [] { QTest::keyClick(Form1->CSpinEdit2, Qt::Key_Tab); }, 35, 0, 7},
+      {"clamped as the focus leaves", [] { QTest::keyClick(Form1->CSpinEdit2, Qt::Key_Tab); }, 35,
+       0, 7},
       {"capped by the handler", [] { Retype(Form1->CSpinEdit1, "250"); }, 100, 0, 7},
   };
   for (const Case& c : cases) {
@@ -185,7 +187,8 @@ struct SvgCircle {
 std::vector<SvgCircle> Circles(const QString& svg) {
   std::vector<SvgCircle> out;
   static const QRegularExpression group(R"re(<g [^>]*fill="(#[0-9a-fA-F]{6})"[^>]*>)re");
-  static const QRegularExpression ellipse(R"re(<circle cx="([-0-9.e]+)" cy="([-0-9.e]+)" r="([-0-9.e]+)")re");
+  static const QRegularExpression ellipse(
+      R"re(<circle cx="([-0-9.e]+)" cy="([-0-9.e]+)" r="([-0-9.e]+)")re");
   QString fill;
   for (qsizetype at = 0;;) {
     const auto g = group.match(svg, at);
@@ -196,7 +199,8 @@ std::vector<SvgCircle> Circles(const QString& svg) {
       at = g.capturedEnd();
       continue;
     }
-    out.push_back({e.captured(1).toDouble(), e.captured(2).toDouble(), e.captured(3).toDouble(), fill});
+    out.push_back(
+        {e.captured(1).toDouble(), e.captured(2).toDouble(), e.captured(3).toDouble(), fill});
     at = e.capturedEnd();
   }
   return out;
@@ -244,11 +248,21 @@ TEST(EpurePlacement, BesideTheMainWindowOnTheAvailableArea) {
   const Case cases[] = {
       {"right", main, area, {422, 480}, {557 + 806 + 8, 280, 422, 480}},
       {"left", QRect(1000, 100, 806, 540), area, {422, 480}, {1000 - 8 - 422, 100, 422, 480}},
-      {"narrowed on the right", QRect(237, 230, 806, 540), narrow, {422, 480}, {1051, 230, 229, 480}},
+      {"narrowed on the right",
+       QRect(237, 230, 806, 540),
+       narrow,
+       {422, 480},
+       {1051, 230, 229, 480}},
       {"narrowed on the left", QRect(300, 230, 806, 540), narrow, {422, 480}, {0, 230, 292, 480}},
-      {"no room: against the right edge", QRect(100, 230, 1100, 540), narrow, {422, 480},
+      {"no room: against the right edge",
+       QRect(100, 230, 1100, 540),
+       narrow,
+       {422, 480},
        {858, 230, 422, 480}},
-      {"kept inside from top to bottom", QRect(237, 900, 806, 540), narrow, {422, 480},
+      {"kept inside from top to bottom",
+       QRect(237, 900, 806, 540),
+       narrow,
+       {422, 480},
        {1051, 520, 229, 480}},
       {"taller than the area", main, QRect(0, 0, 1920, 300), {422, 480}, {1371, 0, 422, 300}},
   };
