@@ -21,10 +21,10 @@ PACKAGES=(
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
   # a virtual screen, window tools, screenshots, a window manager
-  xvfb xauth x11-utils xdotool imagemagick openbox
+  xvfb xauth x11-utils xdotool xclip imagemagick openbox
   # a Wayland session: the toolkit's Wayland plugin and a headless compositor
   # with its screenshot tool
-  qt6-wayland weston
+  qt6-wayland weston wl-clipboard
   # what a screen reader reads (the accessibility bus on a session bus of
   # the test's own), and a desktop theme with a dark palette
   dbus-daemon at-spi2-core python3-pyatspi qt6ct

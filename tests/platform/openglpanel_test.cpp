@@ -218,6 +218,41 @@ TEST_F(OpenGLPanel, ShowsItsHintWhenTheMouseRestsOnIt) {
   QToolTip::hideText();
 }
 
+TEST_F(OpenGLPanel, HandsTheMouseToItsHandlersAndShowsNoHintWhileAButtonIsHeld) {
+  ASSERT_TRUE(ShowPanel());
+  QToolTip::hideText();
+  std::vector<std::string> seen;
+  const auto log = [&seen](const char* what) {
+    return TMouseEvent([&seen, what](TObject*, TMouseButton b, double x, double y) {
+      seen.push_back(std::string(what) + " " + std::to_string(static_cast<int>(b)) + " " +
+                     std::to_string(qRound(x)) + "," + std::to_string(qRound(y)));
+    });
+  };
+  panel->OnMouseDown = log("down");
+  panel->OnMouseMove = log("move");
+  panel->OnMouseUp = log("up");
+  QWindow* surface = panel->Surface();
+  QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+  EXPECT_TRUE(panel->MouseHeld());
+  QTest::mouseMove(surface, QPoint(60, 55));
+  QTest::mouseMove(surface, QPoint(61, 56));
+  // Longer than the hint's delay, the button still held.
+  QTest::qWait(1200);
+  EXPECT_FALSE(QToolTip::isVisible());
+  QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, QPoint(61, 56));
+  EXPECT_FALSE(panel->MouseHeld());
+  QTest::mousePress(surface, Qt::RightButton, Qt::NoModifier, QPoint(10, 20));
+  QTest::mouseRelease(surface, Qt::RightButton, Qt::NoModifier, QPoint(10, 20));
+  // (A press somewhere else first moves the pointer there.)
+  EXPECT_EQ(seen, (std::vector<std::string>{"move 0 50,50", "down 0 50,50", "move 0 60,55",
+                                             "move 0 61,56", "up 0 61,56", "move 0 10,20",
+                                             "down 1 10,20", "up 1 10,20"}));
+  // Resting with no button held shows it again.
+  QTest::mouseMove(surface, QPoint(70, 60));
+  EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
+  QToolTip::hideText();
+}
+
 // A panel whose driver refuses to make the context current while told to.
 struct RefusingPanel : TOpenGLPanel {
   using TOpenGLPanel::TOpenGLPanel;
