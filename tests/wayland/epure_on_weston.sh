@@ -2,14 +2,20 @@
 # The épure window on Wayland, on a weston with a seat (its keyboard and
 # pointer driven through weston's own X server): F3 and the view's menu
 # open it wherever the compositor places it; its three circles keep the
-# drawing's convention; a new coordinate in a spin edit moves them; the
-# main window's view is the same pixels with the épure open and closed;
+# drawing's convention; a new coordinate in a spin edit moves them and a
+# screen reader hears the new description; the SVG saved from its menu
+# holds the circles at the same places; the main window's view is the
+# same pixels with the épure open and closed;
 # the program ends with exit code 0 on SIGTERM and on the main window's
 # close button with the épure open.
+if [ -z "${KORVEX_TEST_SESSION_BUS:-}" ]; then
+  KORVEX_TEST_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
 HERE=$(dirname "$0")
 . "$HERE/../e2e/lib.sh"
 . "$HERE/weston.sh"
-trap 'stop_weston; cleanup' EXIT
+BUS_PID=
+trap 'stop_weston; [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null; cleanup' EXIT
 
 seat() { DISPLAY=$KORVEX_WESTON_X_DISPLAY "$@"; }
 
@@ -89,7 +95,10 @@ wait_epure() {
 }
 
 start_weston seat || fail "weston did not start"
-env -u DISPLAY QT_QPA_PLATFORM=wayland "$KORVEX" >"$WORK/program.log" 2>&1 </dev/null &
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/bus.log" 2>&1 &
+BUS_PID=$!
+env -u DISPLAY QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$KORVEX" \
+  >"$WORK/program.log" 2>&1 </dev/null &
 PROGRAM_PID=$!
 find_view start
 # The compositor places the windows; the main window is taken by its title
@@ -121,14 +130,54 @@ echo "F3 opened the épure; the view is the same pixels"
 # Y to 80, typed in its spin edit.
 seat xdotool mousemove $((VX + 480 + 1 + 128 + 20)) $((VY + 344 + 40 + 17)) click 1
 sleep 0.3
-seat xdotool key --delay 80 ctrl+a 8 0
-sleep 0.5
+# Typed through the seat's keyboard; a screen reader hears the new
+# description.
+EPURE_EXPECT="A₁ (20; 80), A₂ (20; 60), A₃ (80; 60)" \
+  seat /usr/bin/python3 "$HERE/../e2e/epure_atspi.py" "$PROGRAM_PID" ctrl+a 8 0 ||
+  fail "the épure over AT-SPI"
 shot moved
 circles moved 20 80 60
 read -r _ _ a2x a2y a3x _ <<<"$CIRCLES"
 python3 -c "import sys; sys.exit(not (abs($a2x - $b2x) < 0.5 and abs($a2y - $b2y) < 0.5 and $a3x > $b3x + 10))" ||
   fail "Y 40 -> 80 did not move A3 right, A2 staying"
 echo "Y 40 -> 80 moved the circles"
+
+# The SVG, saved from the épure's menu (its second item, about 31 pixels
+# below the pointer) through the save dialog: the same circles, at the
+# same places in the drawing as on the screen.
+read -r a1x a1y a2x a2y a3x a3y <<<"$CIRCLES"
+seat xdotool mousemove $((VX + 830 + 20)) $((EY + 20)) sleep 0.3 click 3 sleep 0.6
+seat xdotool mousemove $((VX + 830 + 60)) $((EY + 20 + 31)) sleep 0.3 click 1
+sleep 1.5
+seat xdotool key ctrl+a
+seat xdotool type --delay 30 "$WORK/epure.svg"
+seat xdotool key Return
+for _ in $(seq 50); do [ -s "$WORK/epure.svg" ] && break; sleep 0.1; done
+[ -s "$WORK/epure.svg" ] || fail "no SVG saved (program log: $(cat "$WORK/program.log"))"
+python3 - "$WORK/epure.svg" "$a1x" "$a1y" "$a2x" "$a2y" "$a3x" "$a3y" <<'PY' || fail "the SVG's circles"
+import re, sys
+svg = open(sys.argv[1], encoding="utf-8").read()
+s1x, s1y, s2x, s2y, s3x, s3y = map(float, sys.argv[2:])
+colours = {"#00001f": "A1", "#00000a": "A2", "#000005": "A3"}
+found = {}
+for fill, body in re.findall(r'<g [^>]*?fill="(#[0-9a-fA-F]{6})"[^>]*>(.*?)</g>', svg, re.S):
+    for cx, cy in re.findall(r'<circle cx="([-0-9.e]+)" cy="([-0-9.e]+)"', body):
+        if fill.lower() in colours:
+            found[colours[fill.lower()]] = (float(cx), float(cy))
+assert sorted(found) == ["A1", "A2", "A3"], f"circles: {found}"
+w, h = map(float, re.search(r'viewBox="0 0 ([0-9.]+) ([0-9.]+)"', svg).groups())
+# The screen's circles taken to the épure's client area by A2, whose place
+# on the screen and in the drawing ties the two together; then every
+# circle must agree.
+dx, dy = found["A2"][0] - s2x, found["A2"][1] - s2y
+for name, (sx, sy) in (("A1", (s1x, s1y)), ("A3", (s3x, s3y))):
+    x, y = found[name]
+    assert abs(x - (sx + dx)) <= 1 and abs(y - (sy + dy)) <= 1, f"{name}: ({x}, {y}) in the SVG"
+# And A2 where the drawing puts it for (20, 80, 60) on a sheet of w x h.
+s = (found["A3"][0] - found["A2"][0]) / 100
+assert abs(found["A2"][0] - (w / 2 - 20 * s)) <= 1 and abs(found["A2"][1] - (h / 2 - 60 * s)) <= 1
+print("SVG circles:", {k: (round(v[0], 1), round(v[1], 1)) for k, v in sorted(found.items())})
+PY
 
 # SIGTERM with the épure open.
 kill -TERM "$PROGRAM_PID"
