@@ -76,8 +76,10 @@ Drawing Layout(float x, float y, float z, double width, double height) {
       {"A\u2082", {d.a2.x - pg, d.a2.y - pg}, HAlign::Right, VAlign::Bottom},
       {"A\u2083", {d.a3.x + pg, d.a3.y - pg}, HAlign::Left, VAlign::Bottom},
   };
+  // Just under the drawing; on a sheet higher than wide the room below
+  // is not all taken.
   d.caption = {Caption(x, y, z),
-               {cx, d.height - kMargin - kCaptionBand / 2.0},
+               {cx, cy + s * kHalfUnits + kCaptionBand / 2.0},
                HAlign::Center,
                VAlign::Middle};
   return d;

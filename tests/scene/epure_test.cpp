@@ -191,6 +191,7 @@ TEST_P(EpureLayout, PutsEveryElementWhereTheConventionDoes) {
   EXPECT_EQ(d.caption.text, epure::Caption(c.x, c.y, c.z));
   EXPECT_NEAR(d.caption.anchor.x, cx, kTol);
   EXPECT_GT(d.caption.anchor.y, d.labels[1].anchor.y + 10);
+  EXPECT_LT(d.caption.anchor.y, d.labels[1].anchor.y + 40);  // under it, not far below
   EXPECT_TRUE(inside(d.caption.anchor));
   // The scale is as large as that allows: one direction is tight.
   const double across = (c.width / 2 - epure::kMargin) / epure::kHalfUnits;
