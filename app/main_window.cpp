@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "accessibility.h"
+#include "epure_window.h"
 #include "scene.h"
 #include "sysutils.h"
 #include "view_hand.h"
@@ -305,4 +306,6 @@ void CreateMainWindow() {
   Application->CreateForm(Form1);
   // The view turned by dragging, and its menu.
   new ViewHand(Form1);
+  // F3 opens the épure of the point in a window of its own.
+  InstallEpureKey();
 }

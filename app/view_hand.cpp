@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "dispatch.h"
+#include "epure_window.h"
 #include "main_window.h"
 #include "picture.h"
 
@@ -81,6 +82,13 @@ QMenu* ViewHand::MakeMenu(QWidget* parent) {
   QAction* save = menu->addAction(QStringLiteral("Сохранить изображение…"), this,
                                   &ViewHand::SaveViewPicture);
   save->setEnabled(has_picture);
+  menu->addSeparator();
+  // The épure's window; the menu shows its key, F3, which the main window
+  // binds itself.
+  QAction* epure = menu->addAction(EpureTitle(), this, [] { ShowEpureWindow(); });
+  epure->setShortcut(QKeySequence(Qt::Key_F3));
+  epure->setShortcutContext(Qt::WidgetShortcut);
+  epure->setShortcutVisibleInContextMenu(true);
   return menu;
 }
 

@@ -68,6 +68,7 @@ TEdit::TEdit(TControl* parent)
 void TEdit::Changed() {
   TextChanged();
   DispatchEvent(OnChange, this);
+  emit ChangeHandled();
 }
 
 void TEdit::SetText(const QString& t) {

@@ -58,6 +58,13 @@ class TEdit : public QLineEdit, public TControl {
 
   TNotifyEvent OnChange;
 
+ signals:
+  // Every change of the text, however made (typing, pasting, SetText, a
+  // spin edit's steps and repairs), once OnChange has run: for what must
+  // follow the text after the form's own handler, which stays the one
+  // OnChange.
+  void ChangeHandled();
+
  protected:
   // Every change of the text, however made, before OnChange runs.
   virtual void TextChanged() {}

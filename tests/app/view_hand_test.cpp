@@ -124,10 +124,15 @@ TEST_F(ViewPicture, TheMenuNamesItsItems) {
   EXPECT_FALSE(menu->accessibleName().isEmpty());
   QStringList items;
   for (QAction* a : menu->actions()) {
+    if (a->isSeparator()) continue;
     items << a->text();
     EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
   }
-  EXPECT_EQ(items, QStringList({"Копировать изображение", "Сохранить изображение…"}));
+  EXPECT_EQ(items, QStringList({"Копировать изображение", "Сохранить изображение…", "Эпюр точки A"}));
+  // The épure's item shows its key.
+  const QAction* epure = menu->actions().back();
+  EXPECT_EQ(epure->shortcut(), QKeySequence(Qt::Key_F3));
+  EXPECT_TRUE(epure->isShortcutVisibleInContextMenu());
 }
 
 TEST_F(ViewPicture, CopiedAndSavedPicturesAreThePresentedFrame) {

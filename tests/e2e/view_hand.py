@@ -80,7 +80,9 @@ class Hand:
         xdo("click", 3)
         menu = popup()
         if check(menu, "the view's menu did not open"):
-            check(menu == ("Меню вида", ["Копировать изображение", "Сохранить изображение…"]),
+            # The separator before the épure's item has no name.
+            check((menu[0], [name for name in menu[1] if name]) ==
+                  ("Меню вида", ["Копировать изображение", "Сохранить изображение…", "Эпюр точки A"]),
                   f"the view's menu to a screen reader: {menu}")
             xdo("key", *(["Down"] * item), "Return")
         return menu

@@ -167,6 +167,35 @@ TEST_F(SpinEdit, LosingTheFocusClampsAnOutOfRangeValue) {
   }
 }
 
+// ChangeHandled follows OnChange for every change, however made: what
+// watches the text through it sees what the form's handler has done.
+TEST_F(SpinEdit, ChangeHandledFollowsEveryOnChange) {
+  std::string order;
+  log.also = [&](TObject*) { order += 'H'; };
+  QObject::connect(spin, &TEdit::ChangeHandled, spin, [&] { order += 'S'; });
+  Type("45");                                     // typed, key by key
+  QTest::keyClick(spin, Qt::Key_Up);              // stepped by a key
+  QTest::mouseClick(spin->DownButton(), Qt::LeftButton);  // by a button
+  spin->SetValue(70);                             // written
+  Type("250");
+  QTest::keyClick(spin, Qt::Key_Tab);             // clamped as the focus leaves
+  EXPECT_EQ(spin->Text(), "100");
+  Type("abc");
+  EXPECT_EQ(spin->Value(), 0);                    // repaired when read
+  QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+  spin->setFocus();
+  QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(spin, Qt::Key_V, Qt::ControlModifier);  // pasted
+  log.also = nullptr;
+  ASSERT_FALSE(order.empty());
+  std::string expected;
+  for (std::size_t i = 0; i < order.size() / 2; ++i) expected += "HS";
+  EXPECT_EQ(order, expected);
+  // Every kind of change above was seen: 2 typed, 1 key step, 1 button
+  // step, 1 write, 3 typed, 1 clamp, 3 typed, 1 repair, 1 paste.
+  EXPECT_EQ(order.size(), 2u * 14u);
+}
+
 TEST_F(SpinEdit, LargeAndOddPastedInputNeitherCrashesNorHangs) {
   struct Case {
     const char* what;

@@ -1,0 +1,291 @@
+// The épure window on the real main window: opened by F3 and raised when
+// asked again, following every change of a coordinate right after the
+// view's frame, deaf to the angles and the grid, its SVG holding the
+// circles where the screen has them, gone with the main window.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "epure_window.h"
+#include "main_window_fixture.h"
+#include "view_state.h"
+
+namespace {
+
+// Counts the épure's paints and notes how many frames the view had
+// presented when the last one ran.
+class PaintProbe : public QObject {
+ public:
+  int paints = 0;
+  long long framesAtPaint = -1;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) {
+      ++paints;
+      framesAtPaint = Form1->OpenGLPanel1->FramesPresented();
+    }
+    return false;
+  }
+};
+
+void Retype(QWidget* w, const QString& text) {
+  w->setFocus();
+  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(w, text);
+}
+
+class EpureWindowTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    // The start-up point, written through the spin edits (an earlier
+    // test may have left the view state elsewhere).
+    for (auto [spin, v] :
+         {std::pair{Form1->CSpinEdit1, 20}, {Form1->CSpinEdit2, 40}, {Form1->CSpinEdit3, 60}}) {
+      spin->SetValue(v + 1);
+      spin->SetValue(v);
+    }
+    QTest::keyClick(Form1, Qt::Key_F3);
+    window = TheEpureWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+  }
+  EpureWindow* window = nullptr;
+};
+
+TEST_F(EpureWindowTest, F3OpensOneWindowAndRaisesItAgain) {
+  EXPECT_EQ(window->windowTitle(), "Эпюр точки A");
+  EXPECT_TRUE(window->isWindow());
+  EXPECT_TRUE(window->isVisible());
+  // Asked again, from the main window or its view's menu: the same window.
+  ASSERT_TRUE(Activate(Form1));
+  QTest::keyClick(Form1, Qt::Key_F3);
+  EXPECT_EQ(TheEpureWindow(), window);
+  // Closed, it leaves the main window; opened again, it is the same one.
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(Form1->isVisible());
+  ASSERT_TRUE(Activate(Form1));
+  QTest::keyClick(Form1, Qt::Key_F3);
+  EXPECT_EQ(TheEpureWindow(), window);
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+}
+
+TEST_F(EpureWindowTest, FollowsEveryChangeOfACoordinateRightAfterTheView) {
+  EpureView* view = window->View();
+  PaintProbe probe;
+  view->installEventFilter(&probe);
+  ASSERT_TRUE(Activate(Form1));
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    float x, y, z;
+  };
+  const Case cases[] = {
+      {"typed", [] { Retype(Form1->CSpinEdit1, "35"); }, 35, 40, 60},
+      {"stepped by a key", [] { QTest::keyClick(Form1->CSpinEdit2, Qt::Key_Up); }, 35, 60, 60},
+      {"stepped by a button",
+       [] { QTest::mouseClick(Form1->CSpinEdit3->DownButton(), Qt::LeftButton); }, 35, 60, 40},
+      {"pasted",
+       [] {
+         QGuiApplication::clipboard()->setText("7");
+         Form1->CSpinEdit3->setFocus();
+         QTest::keyClick(Form1->CSpinEdit3, Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClick(Form1->CSpinEdit3, Qt::Key_V, Qt::ControlModifier);
+       },
+       35, 60, 7},
+      // Key by key the lone "-" would be read as 0 at once: the sign goes
+      // in front of the digits.
+      {"typed negative",
+       [] {
+         Retype(Form1->CSpinEdit2, "25");
+         QTest::keyClick(Form1->CSpinEdit2, Qt::Key_Home);
+         QTest::keyClick(Form1->CSpinEdit2, Qt::Key_Minus);
+       },
+       35, -25, 7},
+      {"clamped as the focus leaves", [] { QTest::keyClick(Form1->CSpinEdit2, Qt::Key_Tab); }, 35,
+       0, 7},
+      {"capped by the handler", [] { Retype(Form1->CSpinEdit1, "250"); }, 100, 0, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int paints = probe.paints;
+    const long long frames = Frames();
+    c.change();
+    // Drawn before the event that made the change has returned, after the
+    // view's frame for it.
+    EXPECT_GT(probe.paints, paints);
+    EXPECT_GT(probe.framesAtPaint, frames);
+    const epure::Drawing d = view->Layout();
+    const epure::Drawing want = epure::Layout(c.x, c.y, c.z, view->width(), view->height());
+    EXPECT_DOUBLE_EQ(d.a1.x, want.a1.x);
+    EXPECT_DOUBLE_EQ(d.a1.y, want.a1.y);
+    EXPECT_DOUBLE_EQ(d.a3.x, want.a3.x);
+    EXPECT_DOUBLE_EQ(d.a3.y, want.a3.y);
+    EXPECT_EQ(view->Description().toStdString(), epure::Description(c.x, c.y, c.z));
+  }
+
+  // The angles and the grid leave it alone.
+  const int paints = probe.paints;
+  const QString described = view->Description();
+  Form1->TrackBar1->SetPosition(100);
+  Retype(Form1->Edit2, "200");
+  Form1->CheckBox1->SetChecked(false);
+  QTest::qWait(50);
+  EXPECT_EQ(probe.paints, paints);
+  EXPECT_EQ(view->Description(), described);
+}
+
+TEST_F(EpureWindowTest, AHugeTypedCoordinateDrawsAtOnce) {
+  QElapsedTimer timer;
+  timer.start();
+  // The smallest whole number, typed so that every text on the way is a
+  // number the handler keeps (it caps only what is above 100): "2", "-2",
+  // "-21", ..., "-2147483648".  The focus stays in the spin edit, which
+  // would set 0 on leaving.
+  TCSpinEdit* spin = Form1->CSpinEdit3;
+  Retype(spin, "2");
+  QTest::keyClick(spin, Qt::Key_Home);
+  QTest::keyClick(spin, Qt::Key_Minus);
+  QTest::keyClick(spin, Qt::Key_End);
+  QTest::keyClicks(spin, "147483648");
+  EXPECT_EQ(spin->Text(), "-2147483648");
+  EXPECT_LT(timer.elapsed(), 2000);
+  EXPECT_EQ(window->View()->Description(),
+            "A₁ (20; 40), A₂ (20; -2.14748e+09), A₃ (40; -2.14748e+09)");
+  EXPECT_FALSE(window->View()->Picture().isNull());
+  EXPECT_FALSE(window->View()->SvgBytes().isEmpty());
+}
+
+TEST_F(EpureWindowTest, ScreenReadersSeeAPictureWithTheProjections) {
+  QAccessibleInterface* image = QAccessible::queryAccessibleInterface(window->View());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->role(), QAccessible::Graphic);
+  EXPECT_FALSE(image->text(QAccessible::Name).isEmpty());
+  EXPECT_EQ(image->text(QAccessible::Description), "A₁ (20; 40), A₂ (20; 60), A₃ (40; 60)");
+  Form1->CSpinEdit2->SetValue(80);
+  EXPECT_EQ(image->text(QAccessible::Description), "A₁ (20; 80), A₂ (20; 60), A₃ (80; 60)");
+  QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(window);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->role(), QAccessible::Window);
+}
+
+// The circles of the SVG file: each <circle>'s centre and the fill of
+// the group it is in.
+struct SvgCircle {
+  double cx, cy, r;
+  QString fill;
+};
+
+std::vector<SvgCircle> Circles(const QString& svg) {
+  std::vector<SvgCircle> out;
+  static const QRegularExpression group(R"re(<g [^>]*fill="(#[0-9a-fA-F]{6})"[^>]*>)re");
+  static const QRegularExpression ellipse(
+      R"re(<circle cx="([-0-9.e]+)" cy="([-0-9.e]+)" r="([-0-9.e]+)")re");
+  QString fill;
+  for (qsizetype at = 0;;) {
+    const auto g = group.match(svg, at);
+    const auto e = ellipse.match(svg, at);
+    if (!e.hasMatch()) break;
+    if (g.hasMatch() && g.capturedStart() < e.capturedStart()) {
+      fill = g.captured(1).toLower();
+      at = g.capturedEnd();
+      continue;
+    }
+    out.push_back(
+        {e.captured(1).toDouble(), e.captured(2).toDouble(), e.captured(3).toDouble(), fill});
+    at = e.capturedEnd();
+  }
+  return out;
+}
+
+TEST_F(EpureWindowTest, TheSvgHoldsTheCirclesWhereTheScreenHasThem) {
+  Form1->CSpinEdit1->SetValue(70);
+  EpureView* view = window->View();
+  const QString svg = QString::fromUtf8(view->SvgBytes());
+  const epure::Drawing d = view->Layout();
+  ASSERT_TRUE(svg.contains(QString("viewBox=\"0 0 %1 %2\"").arg(view->width()).arg(view->height())))
+      << svg.left(600).toStdString();
+  const std::vector<SvgCircle> circles = Circles(svg);
+  ASSERT_EQ(circles.size(), 3u) << svg.toStdString();
+  const struct {
+    epure::Pt at;
+    QColor colour;
+  } want[] = {{d.a1, EpureA1Colour()}, {d.a2, EpureA2Colour()}, {d.a3, EpureA3Colour()}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_NEAR(circles[i].cx, want[i].at.x, 0.01);
+    EXPECT_NEAR(circles[i].cy, want[i].at.y, 0.01);
+    EXPECT_NEAR(circles[i].r, d.pointRadius, 0.01);
+    EXPECT_EQ(circles[i].fill, want[i].colour.name());
+  }
+  // The same places on the screen's picture: the circles' colours there.
+  const QImage picture = window->View()->Picture();
+  const qreal ratio = picture.devicePixelRatio();
+  for (const auto& w : want) {
+    const QColor at = picture.pixelColor(QPointF(w.at.x * ratio, w.at.y * ratio).toPoint());
+    EXPECT_EQ(at.name(), w.colour.name());
+  }
+}
+
+TEST(EpurePlacement, BesideTheMainWindowOnTheAvailableArea) {
+  const QRect area(0, 0, 1920, 1050);
+  const QRect narrow(0, 0, 1280, 1000);
+  const QRect main(557, 280, 806, 540);
+  struct Case {
+    const char* what;
+    QRect main, area;
+    QSize frame;
+    QRect want;
+  };
+  const Case cases[] = {
+      {"right", main, area, {422, 480}, {557 + 806 + 8, 280, 422, 480}},
+      {"left", QRect(1000, 100, 806, 540), area, {422, 480}, {1000 - 8 - 422, 100, 422, 480}},
+      {"narrowed on the right",
+       QRect(237, 230, 806, 540),
+       narrow,
+       {422, 480},
+       {1051, 230, 229, 480}},
+      {"narrowed on the left", QRect(300, 230, 806, 540), narrow, {422, 480}, {0, 230, 292, 480}},
+      {"no room: against the right edge",
+       QRect(100, 230, 1100, 540),
+       narrow,
+       {422, 480},
+       {858, 230, 422, 480}},
+      {"kept inside from top to bottom",
+       QRect(237, 900, 806, 540),
+       narrow,
+       {422, 480},
+       {1051, 520, 229, 480}},
+      {"taller than the area", main, QRect(0, 0, 1920, 300), {422, 480}, {1371, 0, 422, 300}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QRect got = PlaceBeside(c.main, c.frame, c.area, 200);
+    EXPECT_EQ(got, c.want);
+    EXPECT_TRUE(c.area.contains(got));
+    if (std::string(c.what) != "no room: against the right edge") {
+      EXPECT_FALSE(got.intersects(c.main));
+    }
+  }
+}
+
+TEST(EpureWindowLifetime, GoesWithTheMainWindow) {
+  ASSERT_TRUE(ShowMainWindow());
+  ShowEpureWindow();
+  QPointer<EpureWindow> window = TheEpureWindow();
+  ASSERT_FALSE(window.isNull());
+  Application->FreeForm(Form1);
+  Form1 = nullptr;
+  EXPECT_TRUE(window.isNull());
+  EXPECT_EQ(TheEpureWindow(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# The épure window end to end, on a private X server with a window manager
+# and a screen wide enough for both windows side by side: F3 and the view's
+# menu open it beside the main window, on the screen; its three circles
+# stand where the drawing's convention puts them, in their colours; a new
+# coordinate in a spin edit moves them and changes the description a
+# screen reader hears; the SVG saved from its menu holds the circles at the
+# same places; the main window's view is the same pixels with the épure
+# open and closed; and every way of closing ends the program with 0.
+if [ -z "${KORVEX_TEST_SESSION_BUS:-}" ]; then
+  KORVEX_TEST_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+HERE=$(dirname "$0")
+. "$HERE/lib.sh"
+BUS_PID=
+stop_bus() {
+  [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null || true
+  cleanup
+}
+trap stop_bus EXIT
+
+EPURE='Эпюр точки A'
+start_private_x 1920x1080 || fail "Xvfb did not start"
+start_openbox
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/bus.log" 2>&1 &
+BUS_PID=$!
+
+# geometry WINDOW: prints "X Y W H" of the window's client area on the screen.
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}'
+}
+
+# shot NAME: the whole screen, once the pointer is out of every window and
+# any hint it raised is gone.
+shot() {
+  xdotool mousemove 1910 1070
+  sleep 0.6
+  import -window root "$WORK/$1.png"
+}
+
+# view_pixels SHOT OUT: the main window's view (480x519 at its client
+# area's corner) cut out of a shot.
+view_pixels() {
+  convert "$WORK/$1.png" -crop "480x519+$MX+$MY" +repage "$WORK/$2.png"
+}
+
+same_pixels() {
+  local differing
+  differing=$(compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1 || true)
+  [ "$differing" = 0 ] || fail "$3: the view differs in $differing pixels"
+}
+
+# circles SHOT: sets A1X A1Y A2X A2Y A3X A3Y, the centres of the épure's
+# circles within its client area.
+circles() {
+  local out
+  out=$(python3 "$HERE/epure_circles.py" "$WORK/$1.png" "$EX" "$EY" "$EW" "$EH") ||
+    fail "the circles in $1.png: $out"
+  read -r _ A1X A1Y <<<"$(sed -n 1p <<<"$out")"
+  read -r _ A2X A2Y <<<"$(sed -n 2p <<<"$out")"
+  read -r _ A3X A3Y <<<"$(sed -n 3p <<<"$out")"
+  A1X=$(python3 -c "print($A1X - $EX)"); A1Y=$(python3 -c "print($A1Y - $EY)")
+  A2X=$(python3 -c "print($A2X - $EX)"); A2Y=$(python3 -c "print($A2Y - $EY)")
+  A3X=$(python3 -c "print($A3X - $EX)"); A3Y=$(python3 -c "print($A3Y - $EY)")
+}
+
+# check_places X Y Z: the circles stand where the drawing puts the point
+# (x, y, z): O in the middle of the client area, A2 at (-x, z), A1 at
+# (-x, -y), A3 at (y, z), right and up positive, one scale for all.
+check_places() {
+  python3 - "$@" "$EW" "$EH" "$A1X" "$A1Y" "$A2X" "$A2Y" "$A3X" "$A3Y" <<'PY' || fail "the circles' places"
+import sys
+x, y, z, w, h, a1x, a1y, a2x, a2y, a3x, a3y = map(float, sys.argv[1:])
+ox, oy = w / 2, h / 2
+tol = 1.0
+assert abs(a1x - a2x) <= tol, f"A1 and A2 not on one vertical: {a1x} {a2x}"
+assert abs(a2y - a3y) <= tol, f"A2 and A3 not on one horizontal: {a2y} {a3y}"
+s = (oy - a2y) / z  # pixels to the unit, from z
+for what, got, want in (("O-A2 across", ox - a2x, s * x), ("O-A1 down", a1y - oy, s * y),
+                        ("O-A3 across", a3x - ox, s * y)):
+    assert abs(got - want) <= 1.5, f"{what}: {got:.2f}, not {want:.2f} (scale {s:.3f})"
+assert s > 1.0, f"scale {s}"
+print(f"A1 ({a1x:.1f}, {a1y:.1f}) A2 ({a2x:.1f}, {a2y:.1f}) A3 ({a3x:.1f}, {a3y:.1f}): "
+      f"x:y:z = {(ox - a2x) / s:.1f}:{(a1y - oy) / s:.1f}:{(oy - a2y) / s:.1f}")
+PY
+}
+
+wait_gone() {
+  for _ in $(seq 50); do
+    [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0
+    sleep 0.1
+  done
+  fail "the window '$1' is still shown"
+}
+
+# ---- F3, the drawing, a change, the SVG, the view's pixels -------------
+start_program QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+win=$(wait_window "$CAPTION")
+read -r MX MY MW MH < <(geometry "$win")
+sleep 1
+shot closed
+view_pixels closed view-closed
+
+xdotool windowactivate --sync "$win" key F3
+ep=$(wait_window "$EPURE")
+sleep 0.5
+read -r EX EY EW EH < <(geometry "$ep")
+# Beside the main window, on the screen, on neither window.
+python3 - "$MX" "$MY" "$MW" "$MH" "$EX" "$EY" "$EW" "$EH" <<'PY' || fail "where the épure opened"
+import sys
+mx, my, mw, mh, ex, ey, ew, eh = map(int, sys.argv[1:])
+assert 0 <= ex and ex + ew <= 1920 and 0 <= ey and ey + eh <= 1080, "not wholly on the screen"
+assert ex >= mx + mw or ex + ew <= mx, f"over the main window: {ex},{ey} {ew}x{eh}"
+print(f"main window at {mx},{my} {mw}x{mh}; épure at {ex},{ey} {ew}x{eh}")
+PY
+# F3 again: the same window, no second one.
+xdotool windowactivate --sync "$win" key F3
+sleep 0.5
+[ "$(xdotool search --onlyvisible --name "^$EPURE\$" | wc -l)" = 1 ] || fail "F3 made a second window"
+
+shot open
+view_pixels open view-open
+same_pixels view-closed view-open "the épure opened"
+circles open
+check_places 20 40 60
+cp "$WORK/open.png" "$WORK/first.png"
+FIRST=("$A1X" "$A1Y" "$A2X" "$A2Y" "$A3X" "$A3Y")
+
+# Y to 80 in its spin edit (in the panel "Координаты точки", under the
+# view's right edge), typed; the screen reader hears the new description.
+xdotool windowactivate --sync "$win"
+xdotool mousemove $((MX + 480 + 1 + 128 + 20)) $((MY + 344 + 40 + 17)) click 1
+sleep 0.3
+EPURE_EXPECT="A₁ (20; 80), A₂ (20; 60), A₃ (80; 60)" \
+  /usr/bin/python3 "$HERE/epure_atspi.py" "$PROGRAM_PID" ctrl+a 8 0 || fail "the épure over AT-SPI"
+shot moved
+circles moved
+check_places 20 80 60
+python3 - "${FIRST[@]}" "$A1X" "$A1Y" "$A2X" "$A2Y" "$A3X" "$A3Y" <<'PY' || fail "what moved"
+import sys
+b1x, b1y, b2x, b2y, b3x, b3y, a1x, a1y, a2x, a2y, a3x, a3y = map(float, sys.argv[1:])
+assert a1y > b1y + 10 and a3x > b3x + 10, "A1 did not go down, or A3 right"
+assert abs(a2x - b2x) < 0.5 and abs(a2y - b2y) < 0.5, "A2 moved"
+# y from 40 to 80: A1 and A3 twice as far from the axes.
+PY
+echo "Y 40 -> 80: A1 down, A3 right, A2 in place"
+
+# The SVG, saved from the épure's menu: its second item, then the save
+# dialog with a name that asks for SVG.
+xdotool mousemove $((EX + 20)) $((EY + 20)) click 3
+sleep 0.5
+xdotool key Down Down Return
+dialog=$(wait_window "Сохранить изображение")
+xdotool windowactivate --sync "$dialog" key ctrl+a
+xdotool type --delay 20 "$WORK/epure.svg"
+xdotool key Return
+for _ in $(seq 50); do [ -s "$WORK/epure.svg" ] && break; sleep 0.1; done
+[ -s "$WORK/epure.svg" ] || fail "no SVG saved (program log: $(cat "$WORK/program.log"))"
+python3 - "$WORK/epure.svg" "$A1X" "$A1Y" "$A2X" "$A2Y" "$A3X" "$A3Y" <<'PY' || fail "the SVG's circles"
+import re, sys
+svg = open(sys.argv[1], encoding="utf-8").read()
+screen = dict(zip(("A1", "A2", "A3"), zip(map(float, sys.argv[2::2]), map(float, sys.argv[3::2]))))
+colours = {"#00001f": "A1", "#00000a": "A2", "#000005": "A3"}
+found = {}
+for fill, body in re.findall(r'<g [^>]*?fill="(#[0-9a-fA-F]{6})"[^>]*>(.*?)</g>', svg, re.S):
+    for cx, cy, r in re.findall(r'<circle cx="([-0-9.e]+)" cy="([-0-9.e]+)" r="([-0-9.e]+)"', body):
+        name = colours.get(fill.lower())
+        assert name and name not in found, f"a circle filled {fill}"
+        found[name] = (float(cx), float(cy))
+assert sorted(found) == ["A1", "A2", "A3"], f"circles: {found}"
+for name, (x, y) in found.items():
+    sx, sy = screen[name]
+    assert abs(x - sx) <= 1.0 and abs(y - sy) <= 1.0, f"{name}: ({x}, {y}) in the SVG, ({sx}, {sy}) on screen"
+print("SVG circles:", {k: (round(v[0], 1), round(v[1], 1)) for k, v in sorted(found.items())})
+PY
+
+# Closed: the main window stays, its view unchanged.
+shot before-close
+view_pixels before-close view-before-close
+"$X11_CLOSE" "$ep"
+wait_gone "$EPURE"
+kill -0 "$PROGRAM_PID" || fail "closing the épure ended the program"
+shot after-close
+view_pixels after-close view-after-close
+same_pixels view-before-close view-after-close "the épure closed"
+echo "the view is the same pixels with the épure open and closed"
+"$X11_CLOSE" "$win"
+wait_exit
+[ "$EXIT_CODE" = 0 ] || fail "closing the épure, then the main window: exit code $EXIT_CODE"
+echo "the épure closed, then the main window: exit code 0"
+
+# ---- The view's menu; the main window closed with the épure open -------
+start_program
+win=$(wait_window "$CAPTION")
+read -r MX MY MW MH < <(geometry "$win")
+sleep 1
+xdotool mousemove $((MX + 100)) $((MY + 450)) click 3
+sleep 0.5
+# Copy, save, then the épure (the separator is passed over).
+xdotool key Down Down Down Return
+ep=$(wait_window "$EPURE")
+echo "the view's menu opened the épure"
+"$X11_CLOSE" "$win"
+wait_exit
+[ "$EXIT_CODE" = 0 ] || fail "the main window closed with the épure open: exit code $EXIT_CODE"
+echo "the main window closed with the épure open: exit code 0"
+
+# ---- SIGTERM with the épure open ----------------------------------------
+start_program
+win=$(wait_window "$CAPTION")
+sleep 0.5
+xdotool windowactivate --sync "$win" key F3
+wait_window "$EPURE" >/dev/null
+kill -TERM "$PROGRAM_PID"
+wait_exit
+[ "$EXIT_CODE" = 0 ] || fail "SIGTERM with the épure open: exit code $EXIT_CODE"
+echo "SIGTERM with the épure open: exit code 0"

@@ -1,0 +1,95 @@
+"""The épure window as a screen reader finds it over AT-SPI.
+
+    epure_atspi.py PID KEYS...
+
+The program's épure window must be a frame named "Эпюр точки A" holding
+an image whose description names the three projections of the start-up
+point.  Then the keys are typed with xdotool into the focused control (the
+caller has focused a coordinate's spin edit), and the image must announce
+a description change to the one given in EPURE_EXPECT.
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+PID = int(sys.argv[1])
+KEYS = sys.argv[2:]
+FRAME = "Эпюр точки A"
+IMAGE = "Эпюр: проекции точки A"
+START = "A₁ (20; 40), A₂ (20; 60), A₃ (40; 60)"
+AFTER = os.environ["EPURE_EXPECT"]
+
+
+def pump(seconds, until):
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        while context.iteration(False):
+            pass
+        if until():
+            return True
+        time.sleep(0.02)
+    return until()
+
+
+def application():
+    found = []
+
+    def find():
+        for app in pyatspi.Registry.getDesktop(0):
+            try:
+                if app is not None and app.get_process_id() == PID and app.childCount > 0:
+                    found.append(app)
+                    return True
+            except Exception:
+                pass
+        return False
+
+    if not pump(20, find):
+        sys.exit("the program is not on the accessibility bus")
+    return found[-1]
+
+
+def walk(node, out):
+    out.append(node)
+    for i in range(node.childCount):
+        walk(node.getChildAtIndex(i), out)
+    return out
+
+
+app = application()
+nodes = {}
+for node in walk(app, []):
+    if node.name:
+        nodes.setdefault(node.name, node)
+frame = nodes.get(FRAME)
+image = nodes.get(IMAGE)
+if frame is None or image is None:
+    sys.exit(f"not reached: frame {frame is not None}, image {image is not None}; names {sorted(nodes)}")
+if frame.getRoleName() != "frame":
+    sys.exit(f"{FRAME!r} is a {frame.getRoleName()!r}, not a frame")
+if image.getRoleName() != "image":
+    sys.exit(f"{IMAGE!r} is a {image.getRoleName()!r}, not an image")
+if image.parent is None or walk(frame, []).count(image) != 1:
+    sys.exit("the image is not in the épure's frame")
+if image.description != START:
+    sys.exit(f"the description at start-up is {image.description!r}, not {START!r}")
+print(f"image {IMAGE!r} in frame {FRAME!r}: {image.description}")
+
+events = []
+
+
+def on_event(event):
+    if event.source == image or (event.source is not None and event.source.name == IMAGE):
+        events.append(event.source.description)
+
+
+pyatspi.Registry.registerEventListener(on_event, "object:property-change:accessible-description")
+subprocess.run(["xdotool", "key", "--delay", "80", *KEYS], check=True)
+if not pump(10, lambda: AFTER in events):
+    sys.exit(f"no description change to {AFTER!r}; events {events}, description {image.description!r}")
+print(f"description changed to: {AFTER}")
