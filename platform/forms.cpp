@@ -227,12 +227,24 @@ void TApplication::SetCommandLine(int argc, char** argv) {
 }
 
 namespace {
-// The platform named on the command line ("-platform NAME"), empty when
-// none is.
+// The platform named on the command line ("-platform NAME"; the last one,
+// as for the toolkit), empty when none is.
 QByteArray PlatformAskedFor(const std::vector<std::string>& args) {
+  QByteArray asked;
   for (std::size_t i = 1; i + 1 < args.size(); ++i)
-    if (args[i] == "-platform" || args[i] == "--platform") return QByteArray(args[i + 1].c_str());
-  return {};
+    if (args[i] == "-platform" || args[i] == "--platform") asked = QByteArray(args[i + 1].c_str());
+  return asked;
+}
+
+// Takes "-platform NAME" off the command line: the platform chosen from it
+// is in QT_QPA_PLATFORM then, which the option would override.
+void DropPlatformOption(std::vector<std::string>& args) {
+  for (std::size_t i = 1; i + 1 < args.size();) {
+    if (args[i] == "-platform" || args[i] == "--platform")
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i + 2));
+    else
+      ++i;
+  }
 }
 
 // The window class the desktop matches the program's windows and its
@@ -248,8 +260,10 @@ void TApplication::Initialize() {
   if (qapp_ || QApplication::instance()) return;
   // With no display the toolkit would end the process on the spot; say
   // why instead, as any other failure to start.
+  // An explicit platform whose display does not answer would end it too.
   const QString missing = ChooseWindowSystem(PlatformAskedFor(args_));
   if (!missing.isEmpty()) throw Exception(missing);
+  DropPlatformOption(args_);
   // The OpenGL driver allocates and frees blocks of 64 KiB on every frame;
   // let the allocator keep them instead of handing them back to the system
   // and faulting them in again on the next frame.
