@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <QSocketNotifier>
 #include <cerrno>
@@ -91,20 +92,50 @@ void TForm::resizeEvent(QResizeEvent* e) {
 
 void TForm::setVisible(bool visible) {
   // The first showing makes the window and its children's windows.
-  if (visible && !testAttribute(Qt::WA_WState_Created)) BeforeWindowsMadeInTree();
+  if (visible && !testAttribute(Qt::WA_WState_Created)) {
+    // Where the window does not fit, the place is its frame's, title bar
+    // included, and so must be given before the window is made: afterwards
+    // a move places its client area.
+    bool fits = true;
+    const QPoint place = PlaceOnScreen(&fits);
+    if (!fits) move(place);
+    BeforeWindowsMadeInTree();
+  }
   QWidget::setVisible(visible);
+}
+
+QPoint TForm::PlaceOnScreen(bool* fits) const {
+  *fits = true;
+  if (shown_once_ || position_ != poScreenCenter || isMaximized() || isMinimized()) {
+    *fits = false;
+    return pos();
+  }
+  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!s) {
+    *fits = false;
+    return pos();
+  }
+  const QRect area = s->availableGeometry();
+  const QPoint place = FirstPlace(area, frameGeometry().size());
+  *fits = place == area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2);
+  return place;
+}
+
+QPoint TForm::FirstPlace(const QRect& area, const QSize& outer) {
+  // Centred; but along a side where the window does not fit, its top-left
+  // corner goes to the area's, so that its title bar stays where the mouse
+  // can take it.
+  const QPoint centred = area.center() - QPoint(outer.width() / 2, outer.height() / 2);
+  return {std::max(area.left(), centred.x()), std::max(area.top(), centred.y())};
 }
 
 void TForm::showEvent(QShowEvent* e) {
   if (!shown_once_) {
+    // Where it fits, the window is centred by its client area.
+    bool fits = false;
+    const QPoint place = PlaceOnScreen(&fits);
+    if (fits) move(place);
     shown_once_ = true;
-    if (position_ == poScreenCenter && !isMaximized() && !isMinimized()) {
-      QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-      if (s) {
-        const QRect area = s->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-      }
-    }
   }
   QWidget::showEvent(e);
   // The native window exists now; Qt sets only the EWMH icon name.
