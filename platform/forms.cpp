@@ -278,6 +278,20 @@ void DropPlatformOption(std::vector<std::string>& args) {
   }
 }
 
+// With no session bus advertised (DBUS_SESSION_BUS_ADDRESS unset), the
+// bus library looks for the user's bus in its usual place and, where there
+// is none, starts a bus of its own for the session, and the toolkit's first
+// use of the bus (the screen reader's bridge, the desktop theme) waits for
+// that on the main thread: seconds where there is no home folder.  The
+// program takes the usual place alone: a bus that is there is used, and
+// none is started.
+void NoBusStartedForUs() {
+  if (!qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty()) return;
+  QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  if (runtime.isEmpty()) runtime = "/run/user/" + QByteArray::number(getuid());
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtime + "/bus");
+}
+
 // The window class the desktop matches the program's windows and its
 // desktop entry by: the program's name with a capital, in ASCII.
 QString WindowClassName() {
@@ -295,6 +309,7 @@ void TApplication::Initialize() {
   const QString missing = ChooseWindowSystem(PlatformAskedFor(args_));
   if (!missing.isEmpty()) throw Exception(missing);
   DropPlatformOption(args_);
+  NoBusStartedForUs();
   // The OpenGL driver allocates and frees blocks of 64 KiB on every frame;
   // let the allocator keep them instead of handing them back to the system
   // and faulting them in again on the next frame.
