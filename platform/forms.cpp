@@ -96,29 +96,23 @@ void TForm::setVisible(bool visible) {
     // Where the window does not fit, the place is its frame's, title bar
     // included, and so must be given before the window is made: afterwards
     // a move places its client area.
+    QPoint place;
     bool fits = true;
-    const QPoint place = PlaceOnScreen(&fits);
-    if (!fits) move(place);
+    if (PlaceOnScreen(&place, &fits) && !fits) move(place);
     BeforeWindowsMadeInTree();
   }
   QWidget::setVisible(visible);
 }
 
-QPoint TForm::PlaceOnScreen(bool* fits) const {
-  *fits = true;
-  if (shown_once_ || position_ != poScreenCenter || isMaximized() || isMinimized()) {
-    *fits = false;
-    return pos();
-  }
+bool TForm::PlaceOnScreen(QPoint* place, bool* fits) const {
+  if (shown_once_ || position_ != poScreenCenter || isMaximized() || isMinimized()) return false;
   QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-  if (!s) {
-    *fits = false;
-    return pos();
-  }
+  if (!s) return false;
   const QRect area = s->availableGeometry();
-  const QPoint place = FirstPlace(area, frameGeometry().size());
-  *fits = place == area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2);
-  return place;
+  const QSize outer = frameGeometry().size();
+  *place = FirstPlace(area, outer);
+  *fits = *place == area.center() - QPoint(outer.width() / 2, outer.height() / 2);
+  return true;
 }
 
 QPoint TForm::FirstPlace(const QRect& area, const QSize& outer) {
@@ -132,9 +126,9 @@ QPoint TForm::FirstPlace(const QRect& area, const QSize& outer) {
 void TForm::showEvent(QShowEvent* e) {
   if (!shown_once_) {
     // Where it fits, the window is centred by its client area.
+    QPoint place;
     bool fits = false;
-    const QPoint place = PlaceOnScreen(&fits);
-    if (fits) move(place);
+    if (PlaceOnScreen(&place, &fits) && fits) move(place);
     shown_once_ = true;
   }
   QWidget::showEvent(e);

@@ -60,8 +60,8 @@ class TForm : public QWidget, public TControl {
   // area is `area`.
   static QPoint FirstPlace(const QRect& area, const QSize& outer);
   // Where the window goes when it is first shown, and whether it fits on
-  // its screen there; its place now when it is not placed on the screen.
-  QPoint PlaceOnScreen(bool* fits) const;
+  // its screen there; false when it is not placed on the screen.
+  bool PlaceOnScreen(QPoint* place, bool* fits) const;
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 
