@@ -345,8 +345,8 @@ bool LearnMarker(std::string* error) {
 }
 
 struct Figures {
-  std::vector<double> korvex, reference, clear, korvex_no_home, korvex_conn, reference_conn, korvex_map,
-      reference_map;
+  std::vector<double> korvex, reference, clear, korvex_no_home, korvex_conn, reference_conn,
+      korvex_map, reference_map;
   double korvex_first = 0, reference_first = 0;
 };
 std::vector<Figures> g_all;  // one per reported benchmark run

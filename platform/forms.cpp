@@ -266,7 +266,8 @@ QByteArray PlatformAskedFor(const std::vector<std::string>& args) {
 void DropPlatformOption(std::vector<std::string>& args) {
   for (std::size_t i = 1; i + 1 < args.size();) {
     if (args[i] == "-platform" || args[i] == "--platform")
-      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i + 2));
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                 args.begin() + static_cast<std::ptrdiff_t>(i + 2));
     else
       ++i;
   }
