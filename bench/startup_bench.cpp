@@ -35,6 +35,8 @@
 // warms the caches.  The counters are medians over the iterations (the
 // manual time, and so the table's Time column, is korvex's mean):
 //   korvex_ms, reference_ms, clear_ms   start to first frame
+//   korvex_no_home_ms         korvex started with no HOME and no session
+//                             bus (DBUS_SESSION_BUS_ADDRESS unset)
 //   ratio                     korvex_ms / reference_ms (target 1.3)
 //   clear_ratio               korvex_ms / clear_ms (the old figure)
 //   korvex_conn_ms, ...       start to the first window created
@@ -217,11 +219,12 @@ struct StartRun {
 void Pause() { std::this_thread::sleep_for(std::chrono::microseconds(500)); }
 
 // A program to start: its path, an option or none, and what shows its
-// first frame.
+// first frame; and whether it starts with no HOME and no session bus.
 struct Program {
   const char* path;
   const char* option;
   Probe probe;
+  bool no_home = false;
 };
 
 // at_frame, when given, runs once the first frame is seen, before the
@@ -253,6 +256,10 @@ StartRun StartOnce(const Program& program, const std::function<void()>& at_frame
     dup2(devnull, 0);
     dup2(devnull, 1);
     dup2(devnull, 2);
+    if (program.no_home) {
+      unsetenv("HOME");
+      unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
     execl(path, path, program.option, static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -311,6 +318,7 @@ StartRun StartOnce(const Program& program, const std::function<void()>& at_frame
 Program g_korvex{KORVEX_PROGRAM, nullptr, {}};
 Program g_reference{MINIMAL_WINDOW_PROGRAM, nullptr, {}};
 Program g_clear{MINIMAL_WINDOW_PROGRAM, "--clear", kBackgroundProbe};
+Program g_korvex_no_home{KORVEX_PROGRAM, nullptr, {}, true};
 
 // The colour of A's marker in the reference's first frame: its window is
 // up once the background shows; its one frame is then complete.
@@ -332,12 +340,13 @@ bool LearnMarker(std::string* error) {
   }
   g_reference.probe = marker;
   g_korvex.probe = marker;
+  g_korvex_no_home.probe = marker;
   return true;
 }
 
 struct Figures {
-  std::vector<double> korvex, reference, clear, korvex_conn, reference_conn, korvex_map,
-      reference_map;
+  std::vector<double> korvex, reference, clear, korvex_no_home, korvex_conn, reference_conn,
+      korvex_map, reference_map;
   double korvex_first = 0, reference_first = 0;
 };
 std::vector<Figures> g_all;  // one per reported benchmark run
@@ -368,22 +377,23 @@ void BM_Startup(benchmark::State& state) {
 
   long long n = 0;
   for (auto _ : state) {
-    // The order turns round: korvex first, second, third.
-    const Program* order[3] = {&g_korvex, &g_reference, &g_clear};
-    std::rotate(order, order + (n++ % 3), order + 3);
-    StartRun k, r, c;
+    // The order turns round: korvex first, second, third, fourth.
+    const Program* order[4] = {&g_korvex, &g_reference, &g_clear, &g_korvex_no_home};
+    std::rotate(order, order + (n++ % 4), order + 4);
+    StartRun k, r, c, h;
     for (const Program* p : order) {
       const StartRun run = StartOnce(*p);
       if (!run.ok) {
         state.SkipWithError(run.error.c_str());
         return;
       }
-      (p == &g_korvex ? k : p == &g_reference ? r : c) = run;
+      (p == &g_korvex ? k : p == &g_reference ? r : p == &g_clear ? c : h) = run;
     }
     state.SetIterationTime(k.frame_ms / 1000.0);
     f.korvex.push_back(k.frame_ms);
     f.reference.push_back(r.frame_ms);
     f.clear.push_back(c.frame_ms);
+    f.korvex_no_home.push_back(h.frame_ms);
     Note(f.korvex_conn, k.conn_ms);
     Note(f.reference_conn, r.conn_ms);
     Note(f.korvex_map, k.map_ms);
@@ -393,6 +403,7 @@ void BM_Startup(benchmark::State& state) {
   state.counters["korvex_ms"] = km;
   state.counters["reference_ms"] = rm;
   state.counters["clear_ms"] = cm;
+  state.counters["korvex_no_home_ms"] = Median(f.korvex_no_home);
   state.counters["ratio"] = rm > 0 ? km / rm : 0;
   state.counters["clear_ratio"] = cm > 0 ? km / cm : 0;
   state.counters["korvex_conn_ms"] = Median(f.korvex_conn);
@@ -461,10 +472,12 @@ int main(int argc, char** argv) {
         "summary startup (median of %zu): korvex %.1f ms, same-frame reference %.1f ms; ratio "
         "%.2f (target %.2f: %s); clear-frame window %.1f ms (ratio %.2f)\n"
         "  first window created: korvex %.1f ms, reference %.1f ms; window mapped: korvex %.1f "
-        "ms, reference %.1f ms; untimed first start: korvex %.1f ms, reference %.1f ms\n",
+        "ms, reference %.1f ms; untimed first start: korvex %.1f ms, reference %.1f ms\n"
+        "  korvex with no HOME and no session bus: %.1f ms (%.2f of korvex_ms)\n",
         f.korvex.size(), km, rm, ratio, kTarget, ratio <= kTarget ? "met" : "NOT met", cm,
         cm > 0 ? km / cm : 0, Median(f.korvex_conn), Median(f.reference_conn),
-        Median(f.korvex_map), Median(f.reference_map), f.korvex_first, f.reference_first);
+        Median(f.korvex_map), Median(f.reference_map), f.korvex_first, f.reference_first,
+        Median(f.korvex_no_home), km > 0 ? Median(f.korvex_no_home) / km : 0);
   }
   std::fflush(stdout);
 

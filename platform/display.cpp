@@ -1,6 +1,8 @@
 #include "display.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QStringList>
 #include <cstring>
 #include <string>
 #include <sys/socket.h>
@@ -41,17 +43,78 @@ bool WaylandDisplayAnswers(const QByteArray& name) {
 QString XDisplayMissing(const QByteArray& display) {
   return QStringLiteral("Cannot open the X display \"%1\"").arg(QString::fromLocal8Bit(display));
 }
+
+// The Wayland display the toolkit connects to when told to use Wayland:
+// the one WAYLAND_DISPLAY names, else the client library's default.
+QByteArray WaylandDisplayName() {
+  const QByteArray name = qgetenv("WAYLAND_DISPLAY");
+  return name.isEmpty() ? QByteArrayLiteral("wayland-0") : name;
+}
+
+// The family of a platform plugin the toolkit is asked for ("xcb",
+// "wayland-egl:option", ...): the displays whose answer can be checked
+// before it starts.
+enum class Family { X11, Wayland, Other };
+
+Family FamilyOf(const QByteArray& entry) {
+  const qsizetype options = entry.indexOf(':');
+  const QByteArray name = (options < 0 ? entry : entry.first(options)).trimmed().toLower();
+  if (name == "xcb") return Family::X11;
+  if (name.startsWith("wayland")) return Family::Wayland;
+  return Family::Other;
+}
+
+// What is missing for a plugin of that family, as the object of "Cannot
+// open".
+QString MissingFor(Family family) {
+  if (family == Family::X11) {
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty()) return QStringLiteral("an X display (DISPLAY is not set)");
+    return QStringLiteral("the X display \"%1\"").arg(QString::fromLocal8Bit(display));
+  }
+  QString text = QStringLiteral("the Wayland display \"%1\"")
+                     .arg(QString::fromLocal8Bit(WaylandDisplayName()));
+  if (qgetenv("WAYLAND_DISPLAY").isEmpty())
+    text += QStringLiteral(" (WAYLAND_DISPLAY is not set)");
+  else if (!WaylandDisplayName().startsWith('/') && qgetenv("XDG_RUNTIME_DIR").isEmpty())
+    text += QStringLiteral(" (XDG_RUNTIME_DIR is not set)");
+  return text;
+}
+
+// A platform or a list of them ("wayland;xcb") that the user asked for:
+// the list from its first entry that can be used on, into QT_QPA_PLATFORM.
+// An entry whose display does not answer is passed over, as the toolkit
+// would pass over it, but without the toolkit's messages; an entry whose
+// display cannot be checked here (offscreen, eglfs, ...) is left to the
+// toolkit, with what follows it.  Returns what is missing when no entry
+// is left.
+QString ChooseAskedFor(const QByteArray& asked) {
+  const QList<QByteArray> entries = asked.split(';');
+  QStringList missing;
+  for (qsizetype i = 0; i < entries.size(); ++i) {
+    const QByteArray& entry = entries[i];
+    if (entry.trimmed().isEmpty()) continue;
+    const Family family = FamilyOf(entry);
+    const bool answers = family == Family::Other ||
+                         (family == Family::X11 && X11DisplayAnswers()) ||
+                         (family == Family::Wayland && WaylandDisplayAnswers(WaylandDisplayName()));
+    if (answers) {
+      qputenv("QT_QPA_PLATFORM", entries.mid(i).join(';'));
+      return {};
+    }
+    const QString what = MissingFor(family);
+    if (!missing.contains(what)) missing << what;
+  }
+  return QStringLiteral("Cannot open ") + missing.join(QStringLiteral(" or "));
+}
 }  // namespace
 
 QString ChooseWindowSystem(const QByteArray& on_command_line) {
-  const QByteArray display = qgetenv("DISPLAY");
   const QByteArray asked =
       on_command_line.isEmpty() ? qgetenv("QT_QPA_PLATFORM") : on_command_line;
-  if (!asked.isEmpty()) {
-    // Without an X display the toolkit would end the process on the spot.
-    if (asked.startsWith("xcb") && !X11DisplayAnswers()) return XDisplayMissing(display);
-    return {};
-  }
+  // A list of nothing but separators names no platform.
+  if (!QByteArray(asked).replace(';', "").trimmed().isEmpty()) return ChooseAskedFor(asked);
+  const QByteArray display = qgetenv("DISPLAY");
   const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
   if (WaylandDisplayAnswers(wayland)) {
     qputenv("QT_QPA_PLATFORM", "wayland;xcb");

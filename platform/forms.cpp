@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <QSocketNotifier>
 #include <cerrno>
@@ -91,20 +92,44 @@ void TForm::resizeEvent(QResizeEvent* e) {
 
 void TForm::setVisible(bool visible) {
   // The first showing makes the window and its children's windows.
-  if (visible && !testAttribute(Qt::WA_WState_Created)) BeforeWindowsMadeInTree();
+  if (visible && !testAttribute(Qt::WA_WState_Created)) {
+    // Where the window does not fit, the place is its frame's, title bar
+    // included, and so must be given before the window is made: afterwards
+    // a move places its client area.
+    QPoint place;
+    bool fits = true;
+    if (PlaceOnScreen(&place, &fits) && !fits) move(place);
+    BeforeWindowsMadeInTree();
+  }
   QWidget::setVisible(visible);
+}
+
+bool TForm::PlaceOnScreen(QPoint* place, bool* fits) const {
+  if (shown_once_ || position_ != poScreenCenter || isMaximized() || isMinimized()) return false;
+  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!s) return false;
+  const QRect area = s->availableGeometry();
+  const QSize outer = frameGeometry().size();
+  *place = FirstPlace(area, outer);
+  *fits = *place == area.center() - QPoint(outer.width() / 2, outer.height() / 2);
+  return true;
+}
+
+QPoint TForm::FirstPlace(const QRect& area, const QSize& outer) {
+  // Centred; but along a side where the window does not fit, its top-left
+  // corner goes to the area's, so that its title bar stays where the mouse
+  // can take it.
+  const QPoint centred = area.center() - QPoint(outer.width() / 2, outer.height() / 2);
+  return {std::max(area.left(), centred.x()), std::max(area.top(), centred.y())};
 }
 
 void TForm::showEvent(QShowEvent* e) {
   if (!shown_once_) {
+    // Where it fits, the window is centred by its client area.
+    QPoint place;
+    bool fits = false;
+    if (PlaceOnScreen(&place, &fits) && fits) move(place);
     shown_once_ = true;
-    if (position_ == poScreenCenter && !isMaximized() && !isMinimized()) {
-      QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-      if (s) {
-        const QRect area = s->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-      }
-    }
   }
   QWidget::showEvent(e);
   // The native window exists now; Qt sets only the EWMH icon name.
@@ -227,12 +252,39 @@ void TApplication::SetCommandLine(int argc, char** argv) {
 }
 
 namespace {
-// The platform named on the command line ("-platform NAME"), empty when
-// none is.
+// The platform named on the command line ("-platform NAME"; the last one,
+// as for the toolkit), empty when none is.
 QByteArray PlatformAskedFor(const std::vector<std::string>& args) {
+  QByteArray asked;
   for (std::size_t i = 1; i + 1 < args.size(); ++i)
-    if (args[i] == "-platform" || args[i] == "--platform") return QByteArray(args[i + 1].c_str());
-  return {};
+    if (args[i] == "-platform" || args[i] == "--platform") asked = QByteArray(args[i + 1].c_str());
+  return asked;
+}
+
+// Takes "-platform NAME" off the command line: the platform chosen from it
+// is in QT_QPA_PLATFORM then, which the option would override.
+void DropPlatformOption(std::vector<std::string>& args) {
+  for (std::size_t i = 1; i + 1 < args.size();) {
+    if (args[i] == "-platform" || args[i] == "--platform")
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                 args.begin() + static_cast<std::ptrdiff_t>(i + 2));
+    else
+      ++i;
+  }
+}
+
+// With no session bus advertised (DBUS_SESSION_BUS_ADDRESS unset), the
+// bus library looks for the user's bus in its usual place and, where there
+// is none, starts a bus of its own for the session, and the toolkit's first
+// use of the bus (the screen reader's bridge, the desktop theme) waits for
+// that on the main thread: seconds where there is no home folder.  The
+// program takes the usual place alone: a bus that is there is used, and
+// none is started.
+void NoBusStartedForUs() {
+  if (!qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty()) return;
+  QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  if (runtime.isEmpty()) runtime = "/run/user/" + QByteArray::number(getuid());
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtime + "/bus");
 }
 
 // The window class the desktop matches the program's windows and its
@@ -248,8 +300,11 @@ void TApplication::Initialize() {
   if (qapp_ || QApplication::instance()) return;
   // With no display the toolkit would end the process on the spot; say
   // why instead, as any other failure to start.
+  // An explicit platform whose display does not answer would end it too.
   const QString missing = ChooseWindowSystem(PlatformAskedFor(args_));
   if (!missing.isEmpty()) throw Exception(missing);
+  DropPlatformOption(args_);
+  NoBusStartedForUs();
   // The OpenGL driver allocates and frees blocks of 64 KiB on every frame;
   // let the allocator keep them instead of handing them back to the system
   // and faulting them in again on the next frame.

@@ -56,6 +56,12 @@ class TForm : public QWidget, public TControl {
   void DefaultButtonChosen(TBitBtn* button) override;
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  // Where a window of that outer size is first shown on a screen whose free
+  // area is `area`.
+  static QPoint FirstPlace(const QRect& area, const QSize& outer);
+  // Where the window goes when it is first shown, and whether it fits on
+  // its screen there; false when it is not placed on the screen.
+  bool PlaceOnScreen(QPoint* place, bool* fits) const;
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 

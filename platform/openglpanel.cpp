@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <cstdio>
 
 #include "forms.h"
 
@@ -96,6 +97,31 @@ std::unique_ptr<QOpenGLContext> MakeContext() {
   ctx->setFormat(TOpenGLPanel::SurfaceFormat());
   if (!ctx->create()) return nullptr;
   return ctx;
+}
+
+// Whether the current context can draw the view's frame, which needs the
+// fixed-function pipeline of OpenGL 1.1: a version it reports and that can
+// be read, at least 1.1, desktop OpenGL, and the deprecated functions kept
+// (not a core profile, not forward-compatible, not a 3.1 context without
+// the compatibility extension).  Some contexts are made and made current
+// but cannot draw it: one over indirect GLX that reports no usable
+// version, one that a driver setting makes forward-compatible.
+bool CanDrawFixedFunction(QOpenGLContext& ctx) {
+  if (ctx.isOpenGLES()) return false;
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  int major = 0;
+  int minor = 0;
+  if (!version || std::sscanf(version, "%d.%d", &major, &minor) != 2) return false;
+  if (major < 1 || (major == 1 && minor < 1)) return false;
+  if (major < 3) return true;
+  GLint flags = 0;
+  glGetIntegerv(GL_CONTEXT_FLAGS, &flags);
+  if (flags & GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT) return false;
+  if (major == 3 && minor == 1) return ctx.hasExtension(QByteArrayLiteral("GL_ARB_compatibility"));
+  if (major == 3 && minor == 0) return true;
+  GLint profile = 0;
+  glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+  return !(profile & GL_CONTEXT_CORE_PROFILE_BIT);
 }
 
 // Whether this display can give an OpenGL context at all, asked once by
@@ -244,6 +270,16 @@ void TOpenGLPanel::SurfaceCreated() {
   // The context's format is settled once it is made.
   context_has_alpha_ = context_->format().alphaBufferSize() > 0;
   if (!MakeCurrent()) return;
+  // A context that cannot draw the frame is as good as none; no other
+  // panel is given one either.
+  if (!CanDrawFixedFunction(*context_)) {
+    context_->doneCurrent();
+    context_.reset();
+    g_available = 0;
+    create_failed_ = true;
+    ReportFailure(CreateFailedText());
+    return;
+  }
   DispatchEvent(OnInit, this);
   if (context_) context_->doneCurrent();
 }

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# A platform the user asked for (QT_QPA_PLATFORM, "-platform NAME", or a
+# list such as "wayland;xcb") whose display does not answer: the next entry
+# of the list whose display answers is used, without a word from the
+# toolkit; when none answers, one line on the standard error naming what is
+# missing, and exit code 0.  Never an abort.
+. "$(dirname "$0")/lib.sh"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY WAYLAND_SOCKET
+start_x
+
+# Nothing answers: one line, at once, exit code 0, even with a working X
+# display beside.
+#   environment | arguments | what the line must match
+while IFS='|' read -r assignments args expected; do
+  code=0
+  # shellcheck disable=SC2086
+  env $assignments timeout 10 "$KORVEX" $args >"$WORK/out.log" 2>"$WORK/err.log" </dev/null || code=$?
+  case="${assignments:-nothing set} $args"
+  [ "$code" = 124 ] && fail "$case: still running after 10 s"
+  [ "$code" = 0 ] || fail "$case: exit code $code: $(cat "$WORK/err.log")"
+  [ -s "$WORK/out.log" ] && fail "$case: printed on the standard output: $(cat "$WORK/out.log")"
+  [ "$(wc -l <"$WORK/err.log")" = 1 ] || fail "$case: not one line: $(cat "$WORK/err.log")"
+  grep -Eq "$expected" "$WORK/err.log" || fail "$case: said: $(cat "$WORK/err.log")"
+  echo "$case: $(cat "$WORK/err.log")"
+done <<EOF2
+QT_QPA_PLATFORM=wayland||^Cannot open the Wayland display "wayland-0" \(WAYLAND_DISPLAY is not set\)$
+|-platform wayland|^Cannot open the Wayland display "wayland-0" \(WAYLAND_DISPLAY is not set\)$
+QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY=gone|-platform wayland-egl|^Cannot open the Wayland display "gone"$
+DISPLAY=:9999 QT_QPA_PLATFORM=wayland;xcb||^Cannot open the Wayland display "wayland-0" .* or the X display ":9999"$
+EOF2
+
+# A list whose first entry does not answer: the window comes up on X11.
+while IFS='|' read -r assignments args; do
+  # shellcheck disable=SC2086
+  env $assignments "$KORVEX" $args >"$WORK/program.log" 2>&1 </dev/null &
+  PROGRAM_PID=$!
+  win=$(wait_window "$CAPTION")
+  "$X11_CLOSE" "$win"
+  wait_exit
+  case="${assignments:-nothing set} $args"
+  [ "$EXIT_CODE" = 0 ] || fail "$case: exit code $EXIT_CODE"
+  [ ! -s "$WORK/program.log" ] || fail "$case: the program said: $(cat "$WORK/program.log")"
+  echo "$case: shown on X11, closed with exit code 0, not a word"
+done <<EOF2
+QT_QPA_PLATFORM=wayland;xcb|
+QT_QPA_PLATFORM=wayland|-platform wayland;xcb
+EOF2
