@@ -19,8 +19,17 @@ trap 'rm -rf "$runtime_dir"' EXIT
 export XDG_RUNTIME_DIR=$runtime_dir
 export LIBGL_ALWAYS_SOFTWARE=1
 unset WAYLAND_DISPLAY
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=86:detect_stack_use_after_return=1
-export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0
+# intercept_tls_get_addr=0: up to GCC 13 (Debian 12 has GCC 12) the
+# sanitizer runtime's __tls_get_addr interceptor takes a dynamic TLS block
+# that starts at a certain offset in its page for one with the header glibc
+# put in front of such blocks before 2.25, and reads the two words before
+# it as an address and a length.  glibc 2.25 and later put no header there,
+# so when an allocation happens to lie there LeakSanitizer's tracer crashes
+# at exit ("Tracer caught signal 11").  Switching the interceptor off
+# avoids that; it can go with a GCC 14 runtime, which no longer looks for
+# the header.  The same in scripts/fuzz.sh.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=86:detect_stack_use_after_return=1:intercept_tls_get_addr=0
+export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=87
 export KORVEX_SOAK_EVENTS=${KORVEX_SOAK_EVENTS:-10000}
 
@@ -34,19 +43,4 @@ run_ctest() {
     ctest --test-dir "$BUILD" --output-on-failure -LE install \
     -E 'OnTheScreen.PaintingByAnotherProgramWaitsForThePlayingToEnd' "$@" </dev/null
 }
-log=$runtime_dir/ctest.log
-rc=0
-run_ctest "$@" 2>&1 | tee "$log" || rc=$?
-# LeakSanitizer's own leak check at exit now and then crashes inside the
-# sanitizer ("Tracer caught signal 11", then "LeakSanitizer has
-# encountered a fatal error"), after the test has passed: a fault of the
-# tool, not a finding.  When that is the only thing that went wrong, the
-# failed tests run once more; a real report (a leak, a memory error,
-# undefined behaviour, a failed assertion) is never run again.
-if ((rc != 0)) && grep -q 'LeakSanitizer has encountered a fatal error' "$log" &&
-  ! grep -Eq 'ERROR: (AddressSanitizer|LeakSanitizer: detected)|runtime error:|\[  FAILED  \]|Timeout|Not Run' "$log"; then
-  echo "sanitize: LeakSanitizer itself failed; running the failed tests once more"
-  rc=0
-  run_ctest --rerun-failed 2>&1 | tee "$log" || rc=$?
-fi
-exit "$rc"
+run_ctest "$@"

@@ -21,8 +21,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# fail MESSAGE: says why the test failed, shows what the programs it ran
+# said (every log in the work folder: a sanitizer's report inside the
+# program is there, not in the test's own output), and ends the test.
 fail() {
   echo "FAIL: $*" >&2
+  local log
+  for log in "$WORK"/*.log; do
+    [ -s "$log" ] || continue
+    echo "---- $(basename "$log") ----" >&2
+    cat "$log" >&2
+  done
   exit 1
 }
 
