@@ -8,8 +8,8 @@ X11_CLOSE=${X11_CLOSE:?path of x11_close}
 TITLE='Зорвата. v2'
 CAPTION='Зорвата. Точка общего положения. 07.06.2004'
 WORK=$(mktemp -d)
-export XDG_RUNTIME_DIR=$WORK/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+XDG_RUNTIME_DIR=$(make_private_dir "$WORK")
+export XDG_RUNTIME_DIR
 PROGRAM_PID=
 WM_PID=
 
@@ -41,10 +41,11 @@ start_x() {
   start_private_x 1280x1024 "$@" || fail "Xvfb did not start"
 }
 
+# start_openbox: openbox as the window manager (scripts/xserver.sh), once
+# it has taken the screen.  WM_PID is its process.
 start_openbox() {
-  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-  WM_PID=$!
-  sleep 1
+  start_window_manager "$WORK/openbox.log" || fail "openbox did not start"
+  WM_PID=$KORVEX_WM_PID
 }
 
 # start_program [env assignments...]: runs the program in the background.

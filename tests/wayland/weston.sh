@@ -29,8 +29,7 @@ start_weston() {
     kind=$1
     shift
   fi
-  KORVEX_WESTON_DIR=$(mktemp -d "${TMPDIR:-/tmp}/korvex-weston.XXXXXX")
-  chmod 700 "$KORVEX_WESTON_DIR"
+  KORVEX_WESTON_DIR=$(make_private_dir)
   export XDG_RUNTIME_DIR=$KORVEX_WESTON_DIR
   local socket=korvex-wayland i
   local backend=(--backend=headless-backend.so)
