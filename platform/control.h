@@ -30,12 +30,7 @@ class TControl : public TObject {
   int Width() const;
   int Height() const;
   void SetBounds(int left, int top, int width, int height);
-  void SetLeft(int v);
-  void SetTop(int v);
-  void SetWidth(int v);
-  void SetHeight(int v);
 
-  TAlign Align() const { return align_; }
   void SetAlign(TAlign a);
 
   bool Visible() const { return visible_; }
@@ -54,7 +49,6 @@ class TControl : public TObject {
   void SetHint(const QString& h);
   bool ShowHint() const { return show_hint_; }
   void SetShowHint(bool v);
-  bool ParentShowHint() const { return parent_show_hint_; }
   void SetParentShowHint(bool v);
   // Whether the hint of this control is shown: its own ShowHint, or its
   // parent's when ParentShowHint is on.
@@ -63,7 +57,6 @@ class TControl : public TObject {
   // The control's own font; without one it writes in its parent's.
   void SetFont(const TFont& f);
   const TFont& Font() const;
-  bool ParentFont() const { return parent_font_; }
 
   void SetColor(TColor c);
 

@@ -35,7 +35,6 @@ class TLabel : public QLabel, public TControl {
 
   QString Caption() const { return text(); }
   void SetCaption(const QString& c);
-  bool AutoSize() const { return auto_size_; }
   void SetAutoSize(bool v);
 
  protected:
@@ -78,12 +77,8 @@ class TTrackBar : public QSlider, public TControl {
   void SetPosition(int p);
   int Min() const { return minimum(); }
   int Max() const { return maximum(); }
-  void SetMin(int v);
   void SetMax(int v);
-  int Frequency() const { return tickInterval(); }
   void SetFrequency(int v) { setTickInterval(v); }
-  int LineSize() const { return singleStep(); }
-  int PageSize() const { return pageStep(); }
 
   TNotifyEvent OnChange;
 
@@ -118,7 +113,6 @@ class TBitBtn : public QPushButton, public TControl {
  public:
   explicit TBitBtn(TControl* parent);
 
-  TBitBtnKind Kind() const { return kind_; }
   void SetKind(TBitBtnKind k);
   QString Caption() const { return text(); }
   void SetCaption(const QString& c) { setText(c); }
