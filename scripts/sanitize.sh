@@ -2,7 +2,7 @@
 # Builds everything with AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer (SANITIZE_BUILD_DIR, default build-asan/,
 # through scripts/build.sh) and runs the whole test suite on a private
-# virtual X server (scripts/xserver.sh).  Any sanitizer report fails the run.
+# virtual X server (scripts/test.sh).  Any sanitizer report fails the run.
 # The random session (soak) runs a shorter course here: KORVEX_SOAK_EVENTS
 # (default 10000).
 set -euo pipefail
@@ -12,12 +12,6 @@ BUILD=${SANITIZE_BUILD_DIR:-build-asan}
 BUILD_DIR=$BUILD BUILD_TYPE=Debug bash scripts/build.sh -DKORVEX_SANITIZE=ON \
   -DBUILD_TESTING=ON -DKORVEX_BENCH=OFF -DKORVEX_WERROR=ON
 
-source scripts/xserver.sh
-runtime_dir=$(make_private_dir)
-trap 'stop_private_x; rm -rf "$runtime_dir"' EXIT
-export XDG_RUNTIME_DIR=$runtime_dir
-export LIBGL_ALWAYS_SOFTWARE=1
-start_private_x 1280x1024
 # intercept_tls_get_addr=0: up to GCC 13 (Debian 12 has GCC 12) the
 # sanitizer runtime's __tls_get_addr interceptor takes a dynamic TLS block
 # that starts at a certain offset in its page for one with the header glibc
@@ -37,7 +31,5 @@ export KORVEX_SOAK_EVENTS=${KORVEX_SOAK_EVENTS:-10000}
 # ordinary build; why is not known yet.  It runs in scripts/test.sh.  So do
 # the tests of what is installed and of the package (label install), which
 # build and check a Release package of their own.
-rc=0
-ctest --test-dir "$BUILD" --output-on-failure -LE install \
-  -E 'OnTheScreen.PaintingByAnotherProgramWaitsForThePlayingToEnd' "$@" </dev/null || rc=$?
-exit "$rc"
+BUILD_DIR=$BUILD KORVEX_TEST_NO_BUILD=1 exec bash scripts/test.sh -LE install \
+  -E 'OnTheScreen.PaintingByAnotherProgramWaitsForThePlayingToEnd' "$@"

@@ -5,12 +5,16 @@
 #
 #   bash scripts/test.sh [extra ctest arguments...]
 #
-# BUILD_DIR (default build) may be set in the environment.
+# BUILD_DIR (default build) may be set in the environment;
+# KORVEX_TEST_NO_BUILD=1 runs the tests of the build there as it is
+# (scripts/sanitize.sh builds its own).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 BUILD_DIR=${BUILD_DIR:-build}
-bash scripts/build.sh -DBUILD_TESTING=ON
+if [[ ${KORVEX_TEST_NO_BUILD:-} != 1 ]]; then
+  bash scripts/build.sh -DBUILD_TESTING=ON
+fi
 
 source scripts/xserver.sh
 # Qt wants a private runtime directory; software OpenGL on the virtual
