@@ -85,17 +85,8 @@ constexpr double kFrameTarget = 1.05;
 constexpr double kMemoryTarget = 1.25;
 
 void BM_Frame(benchmark::State& state) {
-  const int w = static_cast<int>(state.range(0));
-  const int h = static_cast<int>(state.range(1));
-  if (const char* error = SizeView(w, h)) {
-    state.SkipWithError(error);
-    return;
-  }
   SameFrameReference reference;
-  if (const char* error = reference.Open(w, h)) {
-    state.SkipWithError(error);
-    return;
-  }
+  if (!SizeViewAndReference(state, reference)) return;
   enum Kind { kFull, kReference };
   std::vector<double> times[2];
   long long n = 0, full_faults = 0;

@@ -138,6 +138,18 @@ class SameFrameReference {
   std::string error_;
 };
 
+// What a benchmark of the view at the size its arguments give (range 0 and
+// 1) begins with: the view at that size and the same-frame reference beside
+// it.  False, with the benchmark skipped with the reason, when either fails.
+inline bool SizeViewAndReference(benchmark::State& state, SameFrameReference& reference) {
+  const int w = static_cast<int>(state.range(0));
+  const int h = static_cast<int>(state.range(1));
+  const char* error = SizeView(w, h);
+  if (!error) error = reference.Open(w, h);
+  if (error) state.SkipWithError(error);
+  return !error;
+}
+
 // How frame_bench and step_bench register a benchmark of the view: at its
 // start-up size and at 1920x1080, three seconds at least, timed by hand,
 // in microseconds.  BENCHMARK(BM_Frame)->Apply(AtBothSizes).

@@ -22,7 +22,6 @@
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "figures.h"
 #include "scene.h"
@@ -74,14 +73,8 @@ class ViewWindow : public QWindow {
 }  // namespace
 
 int main(int argc, char** argv) {
-  long frames = 0;
-  if (argc == 3 && std::strcmp(argv[1], "--frames") == 0) {
-    frames = std::atol(argv[2]);
-    if (frames <= 0) return 2;
-  } else if (argc != 1) {
-    std::fprintf(stderr, "usage: minimal_qt_window [--frames N]\n");
-    return 2;
-  }
+  const long frames = korvex_bench::FramesArgument(argc, argv, "minimal_qt_window");
+  if (frames < 0) return 2;
   QGuiApplication app(argc, argv);
   QWindow top;
   const QRect screen = QGuiApplication::primaryScreen()->geometry();

@@ -15,22 +15,14 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "figures.h"
 #include "reference_view.h"
 
 int main(int argc, char** argv) {
-  long frames = 0;
-  if (argc == 3 && std::strcmp(argv[1], "--frames") == 0) {
-    frames = std::atol(argv[2]);
-    if (frames <= 0) return 2;
-  } else if (argc != 1) {
-    std::fprintf(stderr, "usage: minimal_window [--frames N]\n");
-    return 2;
-  }
+  const long frames = korvex_bench::FramesArgument(argc, argv, "minimal_window");
+  if (frames < 0) return 2;
   ReferenceView view;
   std::string error;
   if (!view.Open(804, 519, 480, 519, &error)) {

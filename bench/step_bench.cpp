@@ -51,23 +51,13 @@ namespace {
 constexpr double kStepTarget = 1.1;
 
 void BM_Step(benchmark::State& state) {
-  const int w = static_cast<int>(state.range(0));
-  const int h = static_cast<int>(state.range(1));
-  if (const char* error = SizeView(w, h)) {
-    state.SkipWithError(error);
-    return;
-  }
+  SameFrameReference reference;
+  if (!SizeViewAndReference(state, reference)) return;
   TTrackBar* bar = Form1->TrackBar1;
   TOpenGLPanel* panel = Form1->OpenGLPanel1;
   // The bar must be able to move both ways.
   if (bar->Position() <= bar->minimum() || bar->Position() >= bar->maximum()) {
     state.SkipWithError("the track bar stands at an end");
-    return;
-  }
-
-  SameFrameReference reference;
-  if (const char* error = reference.Open(w, h)) {
-    state.SkipWithError(error);
     return;
   }
 
