@@ -31,6 +31,7 @@ class TControl : public TObject {
   int Height() const;
   void SetBounds(int left, int top, int width, int height);
 
+  TAlign Align() const { return align_; }
   void SetAlign(TAlign a);
 
   bool Visible() const { return visible_; }
@@ -49,6 +50,7 @@ class TControl : public TObject {
   void SetHint(const QString& h);
   bool ShowHint() const { return show_hint_; }
   void SetShowHint(bool v);
+  bool ParentShowHint() const { return parent_show_hint_; }
   void SetParentShowHint(bool v);
   // Whether the hint of this control is shown: its own ShowHint, or its
   // parent's when ParentShowHint is on.

@@ -78,6 +78,7 @@ class TTrackBar : public QSlider, public TControl {
   int Min() const { return minimum(); }
   int Max() const { return maximum(); }
   void SetMax(int v);
+  int Frequency() const { return tickInterval(); }
   void SetFrequency(int v) { setTickInterval(v); }
 
   TNotifyEvent OnChange;
@@ -113,6 +114,7 @@ class TBitBtn : public QPushButton, public TControl {
  public:
   explicit TBitBtn(TControl* parent);
 
+  TBitBtnKind Kind() const { return kind_; }
   void SetKind(TBitBtnKind k);
   QString Caption() const { return text(); }
   void SetCaption(const QString& c) { setText(c); }
