@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace korvex_bench {
@@ -35,6 +37,19 @@ inline long ResidentKiB() {
   std::fclose(f);
   if (n != 2) return -1;
   return pages_resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The command line of the reference programs (minimal_window,
+// minimal_qt_window): nothing, or "--frames N".  The number of frames (0
+// for none given); -1, with the usage printed, for anything else.
+inline long FramesArgument(int argc, char** argv, const char* program) {
+  if (argc == 1) return 0;
+  if (argc == 3 && std::strcmp(argv[1], "--frames") == 0) {
+    const long frames = std::atol(argv[2]);
+    if (frames > 0) return frames;
+  }
+  std::fprintf(stderr, "usage: %s [--frames N]\n", program);
+  return -1;
 }
 
 }  // namespace korvex_bench

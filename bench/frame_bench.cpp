@@ -8,8 +8,8 @@
 //                        for the reference below it: scripts/bench.sh gives
 //                        one of 2560x2200)
 //
-// Each iteration times ten frames of each of three kinds, one kind after the
-// other (the order turns round from one iteration to the next, so that all
+// Each iteration times ten frames of each of two kinds, one kind after the
+// other (the order turns round from one iteration to the next, so that both
 // meet the same load of the machine):
 //   - full frames: Form1->OpenGLPanel1->Repaint(), which makes the context
 //     current, runs the program's paint handler (PaintScene) and swaps; when
@@ -17,21 +17,17 @@
 //   - reference frames: the same frame from the same viewState, drawn by
 //     ReferenceView (plain Xlib + GLX, our scene code) in a window of the
 //     same size at the bottom left of the screen: make current, PaintScene,
-//     swap;
-//   - clear frames (the old reference): the panel's Repaint() with the paint
-//     handler replaced, for those frames only, by one that clears the colour
-//     and depth buffers.
+//     swap.
 // Every frame is timed on its own; after each, outside the timed part, the
 // event loop runs once.  A frame that is not presented ends the benchmark
 // with an error.
 // Counters (over all frames of the run):
-//   full_us, reference_us, clear_us   the median frame of each kind
+//   full_us, reference_us   the median frame of each kind
 //   full_p90_us         the 90th percentile of the full frames
 //   ratio               full_us / reference_us (target 1.05)
-//   clear_ratio         full_us / clear_us
-//   full_faults, clear_faults   minor page faults of the process per frame
+//   full_faults         minor page faults of the process per full frame
 //                       (getrusage, outside the timed part)
-//   frames              full frames timed (as many of each other kind)
+//   frames              full frames timed (as many reference frames)
 // The manual time (the table's Time column) is the mean of the full frames;
 // the CPU column is the main thread's time for a whole iteration.
 //
@@ -42,13 +38,16 @@
 //               reference program after as many frames of its own
 //               (minimal_window --frames 20000: reference_rss_kib;
 //               memory_ratio = rss_20000_kib / reference_rss_kib, target
-//               1.25); the bytes the allocator has handed out and not had
+//               1.25) and that of the least Qt program after as many
+//               (minimal_qt_window --frames 20000: qt_reference_rss_kib;
+//               toolkit_memory_ratio = qt_reference_rss_kib /
+//               reference_rss_kib, what the toolkit costs;
+//               qt_memory_ratio = rss_20000_kib / qt_reference_rss_kib, what
+//               korvex adds); the bytes the allocator has handed out and not had
 //               back, from frame 200 to the end (heap_growth_b, mallinfo2);
 //               the quadrics made and deleted meanwhile (gluNewQuadric,
 //               gluDeleteQuadric, counted by gl_call_counter.cpp) and per
-//               frame; the display lists asked for (glGenLists, glNewList)
-//               and the names among 1..65536 that glIsList knows afterwards;
-//               the OpenGL errors pending afterwards (glGetError); the draws
+//               frame; the OpenGL errors pending afterwards (glGetError); the draws
 //               per frame (glBegin calls, GLU's included); the median frame
 //               (frame_us) and the minor page faults per frame
 //               (faults_per_frame).  It runs first, on the window as it is
@@ -64,7 +63,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <optional>
 #include <vector>
 
 #include "forms.h"
@@ -76,6 +74,10 @@ using namespace korvex_bench;
 
 namespace {
 
+#ifndef MINIMAL_QT_WINDOW_PROGRAM
+#error "MINIMAL_QT_WINDOW_PROGRAM (the path of minimal_qt_window) must be defined"
+#endif
+
 // Frames of one kind in a row, in each iteration.
 constexpr int kBlock = 10;
 // The targets, as ratios to the same-frame reference.
@@ -83,41 +85,26 @@ constexpr double kFrameTarget = 1.05;
 constexpr double kMemoryTarget = 1.25;
 
 void BM_Frame(benchmark::State& state) {
-  const int w = static_cast<int>(state.range(0));
-  const int h = static_cast<int>(state.range(1));
-  if (const char* error = SizeView(w, h)) {
-    state.SkipWithError(error);
-    return;
-  }
   SameFrameReference reference;
-  if (const char* error = reference.Open(w, h)) {
-    state.SkipWithError(error);
-    return;
-  }
-  enum Kind { kFull, kReference, kClear };
-  std::vector<double> times[3];
-  long long n = 0, full_faults = 0, clear_faults = 0;
+  if (!SizeViewAndReference(state, reference)) return;
+  enum Kind { kFull, kReference };
+  std::vector<double> times[2];
+  long long n = 0, full_faults = 0;
   for (auto _ : state) {
     double block = 0;  // the full frames of this iteration
     bool presented = true;
-    // The order of the three kinds turns round from one iteration to the next.
-    Kind order[3] = {kFull, kReference, kClear};
-    std::rotate(order, order + (n % 3), order + 3);
+    // The order of the two kinds turns round from one iteration to the next.
+    const Kind order[2] = {n % 2 == 0 ? kFull : kReference, n % 2 == 0 ? kReference : kFull};
     for (const Kind kind : order) {
       const long long faults = MinorFaults();
-      {
-        std::optional<ClearOnlyPaint> clear_only;
-        if (kind == kClear) clear_only.emplace();
-        for (int i = 0; i < kBlock; ++i) {
-          const double t = kind == kReference ? reference.TimedFrame() : TimedRepaint();
-          if (t < 0) presented = false;
-          times[kind].push_back(t);
-          if (kind == kFull) block += t;
-          QCoreApplication::processEvents();
-        }
+      for (int i = 0; i < kBlock; ++i) {
+        const double t = kind == kReference ? reference.TimedFrame() : TimedRepaint();
+        if (t < 0) presented = false;
+        times[kind].push_back(t);
+        if (kind == kFull) block += t;
+        QCoreApplication::processEvents();
       }
       if (kind == kFull) full_faults += MinorFaults() - faults;
-      if (kind == kClear) clear_faults += MinorFaults() - faults;
     }
     ++n;
     if (!presented) {
@@ -129,25 +116,20 @@ void BM_Frame(benchmark::State& state) {
   if (state.error_occurred() || times[kFull].empty()) return;
   const double full_us = Median(times[kFull]) * 1e6;
   const double reference_us = Median(times[kReference]) * 1e6;
-  const double clear_us = Median(times[kClear]) * 1e6;
   state.counters["full_us"] = full_us;
   state.counters["reference_us"] = reference_us;
-  state.counters["clear_us"] = clear_us;
   state.counters["full_p90_us"] = Quantile(times[kFull], 0.9) * 1e6;
   state.counters["ratio"] = reference_us > 0 ? full_us / reference_us : 0;
-  state.counters["clear_ratio"] = clear_us > 0 ? full_us / clear_us : 0;
   const auto frames = static_cast<double>(times[kFull].size());
   state.counters["frames"] = frames;
   state.counters["full_faults"] = static_cast<double>(full_faults) / frames;
-  state.counters["clear_faults"] = static_cast<double>(clear_faults) / frames;
 }
 
-// The resident memory of the same-frame reference program after the same
-// number of frames: minimal_window --frames N on the same display; -1 when
-// it could not be run.
-long ReferenceResidentKiB(long long frames) {
-  const std::string command =
-      std::string(MINIMAL_WINDOW_PROGRAM) + " --frames " + std::to_string(frames);
+// The resident memory of a reference program (minimal_window or
+// minimal_qt_window) after the same number of frames: PROGRAM --frames N
+// on the same display; -1 when it could not be run.
+long ReferenceResidentKiB(const char* program, long long frames) {
+  const std::string command = std::string(program) + " --frames " + std::to_string(frames);
   std::FILE* p = popen(command.c_str(), "r");
   if (!p) return -1;
   long kib = -1;
@@ -165,9 +147,9 @@ void BM_Memory(benchmark::State& state) {
   }
   long rss_200 = 0, rss_2000 = 0, rss_10000 = 0, rss_all = 0;
   long long heap_200 = 0, heap_all = 0;
-  long long quadrics_new = 0, quadrics_deleted = 0, lists = 0, begins = 0, faults = 0;
+  long long quadrics_new = 0, quadrics_deleted = 0, begins = 0, faults = 0;
   std::vector<double> times;
-  int lists_alive = 0, gl_errors = 0;
+  int gl_errors = 0;
   for (auto _ : state) {
     const GlCallCounts before = GlCalls();
     const long long faults_before = MinorFaults();
@@ -196,25 +178,27 @@ void BM_Memory(benchmark::State& state) {
     const GlCallCounts after = GlCalls();
     quadrics_new = after.new_quadric - before.new_quadric;
     quadrics_deleted = after.delete_quadric - before.delete_quadric;
-    lists = (after.lists_made - before.lists_made) + (after.new_list - before.new_list);
     begins = after.begin - before.begin;
-    // The names the context knows as display lists, and the errors left.
+    // The errors left.
     if (!Form1->OpenGLPanel1->MakeCurrent()) {
       state.SkipWithError("cannot make the view's context current");
       return;
     }
-    for (GLuint id = 1; id <= 65536; ++id)
-      if (glIsList(id)) ++lists_alive;
     while (glGetError() != GL_NO_ERROR && gl_errors < 100) ++gl_errors;
     state.SetIterationTime(seconds);
   }
-  const long reference_kib = ReferenceResidentKiB(kFrames);
-  if (reference_kib <= 0) {
-    state.SkipWithError("the same-frame reference program did not report its memory");
+  const long reference_kib = ReferenceResidentKiB(MINIMAL_WINDOW_PROGRAM, kFrames);
+  const long qt_kib = ReferenceResidentKiB(MINIMAL_QT_WINDOW_PROGRAM, kFrames);
+  if (reference_kib <= 0 || qt_kib <= 0) {
+    state.SkipWithError("a same-frame reference program did not report its memory");
     return;
   }
   state.counters["reference_rss_kib"] = static_cast<double>(reference_kib);
+  state.counters["qt_reference_rss_kib"] = static_cast<double>(qt_kib);
   state.counters["memory_ratio"] = static_cast<double>(rss_all) / static_cast<double>(reference_kib);
+  state.counters["toolkit_memory_ratio"] =
+      static_cast<double>(qt_kib) / static_cast<double>(reference_kib);
+  state.counters["qt_memory_ratio"] = static_cast<double>(rss_all) / static_cast<double>(qt_kib);
   const auto frames = static_cast<double>(kFrames);
   state.counters["frame_us"] = Median(times) * 1e6;
   state.counters["faults_per_frame"] = static_cast<double>(faults) / frames;
@@ -228,58 +212,47 @@ void BM_Memory(benchmark::State& state) {
   state.counters["quadrics_deleted"] = static_cast<double>(quadrics_deleted);
   state.counters["quadrics_per_frame"] = static_cast<double>(quadrics_new) / frames;
   state.counters["draws_per_frame"] = static_cast<double>(begins) / frames;
-  state.counters["lists_made"] = static_cast<double>(lists);
-  state.counters["lists_alive"] = lists_alive;
   state.counters["gl_errors"] = gl_errors;
 }
 
 // Memory first, as the program is after start-up: the larger view's buffers
 // and the in-process reference of BM_Frame would stay in the resident set.
 BENCHMARK(BM_Memory)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Frame)
-    ->Args({kStartWidth, kStartHeight})
-    ->Args({1920, 1080})
-    ->MinTime(3.0)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)->Apply(AtBothSizes);
 
 void PrintSummary(const CountingReporter& reporter) {
   using R = CountingReporter;
   for (const auto& run : reporter.reported) {
     if (run.run_name.function_name == "BM_Frame") {
-      QString size = QString::fromStdString(run.run_name.args);
-      size.replace(QLatin1Char('/'), QLatin1Char('x'));
-      const double ratio = R::Counter(run, "ratio");
-      std::printf(
-          "summary frame %s (median of %lld): korvex %.0f us, same-frame reference %.0f us; "
-          "ratio %.2f (target %.2f: %s); clear frame %.0f us (ratio %.2f); page faults per "
-          "frame: full %.0f, clear %.0f\n",
-          qPrintable(size), static_cast<long long>(R::Counter(run, "frames")),
-          R::Counter(run, "full_us"), R::Counter(run, "reference_us"), ratio, kFrameTarget,
-          ratio <= kFrameTarget ? "met" : "NOT met", R::Counter(run, "clear_us"),
-          R::Counter(run, "clear_ratio"), R::Counter(run, "full_faults"),
-          R::Counter(run, "clear_faults"));
+      char rest[64];
+      std::snprintf(rest, sizeof rest, "%.0f page faults per frame", R::Counter(run, "full_faults"));
+      PrintAgainstReference(run, "frame", static_cast<long long>(R::Counter(run, "frames")),
+                            "korvex", "full_us", "same-frame reference", "reference_us",
+                            kFrameTarget, rest);
     } else if (run.run_name.function_name == "BM_Memory") {
       const double rss_200 = R::Counter(run, "rss_200_kib");
       const double rss_all = R::Counter(run, "rss_20000_kib");
       const double memory_ratio = R::Counter(run, "memory_ratio");
       std::printf(
           "summary memory after 20000 frames: korvex %.0f KiB, same-frame reference %.0f KiB; "
-          "ratio %.2f (target %.2f: %s)\n",
+          "ratio %.2f (target %.2f: %s)\n"
+          "summary memory split: least Qt program %.0f KiB; the toolkit costs %.2f times the "
+          "reference, korvex adds %.2f times the least Qt program\n",
           rss_all, R::Counter(run, "reference_rss_kib"), memory_ratio, kMemoryTarget,
-          memory_ratio <= kMemoryTarget ? "met" : "NOT met");
+          memory_ratio <= kMemoryTarget ? "met" : "NOT met",
+          R::Counter(run, "qt_reference_rss_kib"), R::Counter(run, "toolkit_memory_ratio"),
+          R::Counter(run, "qt_memory_ratio"));
       std::printf(
           "summary memory: resident %.0f KiB after 200 frames, %.0f KiB after 20000 (growth "
           "%+.0f KiB; %.0f after 2000, %.0f after 10000); allocated and not freed meanwhile "
           "%+.0f bytes; quadrics made %.0f, deleted %.0f (%.2f "
           "per frame); %.1f draws (glBegin) "
-          "per frame; display lists made %.0f, known to glIsList %.0f; OpenGL errors pending "
+          "per frame; OpenGL errors pending "
           "%.0f; median frame %.0f us, %.0f page faults per frame\n",
           rss_200, rss_all, rss_all - rss_200, R::Counter(run, "rss_2000_kib"),
           R::Counter(run, "rss_10000_kib"), R::Counter(run, "heap_growth_b"),
           R::Counter(run, "quadrics_new"), R::Counter(run, "quadrics_deleted"),
           R::Counter(run, "quadrics_per_frame"), R::Counter(run, "draws_per_frame"),
-          R::Counter(run, "lists_made"), R::Counter(run, "lists_alive"),
           R::Counter(run, "gl_errors"), R::Counter(run, "frame_us"),
           R::Counter(run, "faults_per_frame"));
     }

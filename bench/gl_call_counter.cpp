@@ -12,9 +12,6 @@ namespace {
 
 std::atomic<long long> g_new_quadric{0};
 std::atomic<long long> g_delete_quadric{0};
-std::atomic<long long> g_gen_lists{0};
-std::atomic<long long> g_lists_made{0};
-std::atomic<long long> g_new_list{0};
 std::atomic<long long> g_begin{0};
 
 // The library's function of that name, the one this program's hides.
@@ -36,9 +33,6 @@ GlCallCounts GlCalls() {
   GlCallCounts c;
   c.new_quadric = g_new_quadric.load();
   c.delete_quadric = g_delete_quadric.load();
-  c.gen_lists = g_gen_lists.load();
-  c.lists_made = g_lists_made.load();
-  c.new_list = g_new_list.load();
   c.begin = g_begin.load();
   return c;
 }
@@ -59,21 +53,6 @@ void GLAPIENTRY gluDeleteQuadric(GLUquadric* quad) {
   static const Fn next = Next<Fn>("gluDeleteQuadric");
   ++g_delete_quadric;
   next(quad);
-}
-
-GLuint GLAPIENTRY glGenLists(GLsizei range) {
-  using Fn = GLuint (*)(GLsizei);
-  static const Fn next = Next<Fn>("glGenLists");
-  ++g_gen_lists;
-  g_lists_made += range;
-  return next(range);
-}
-
-void GLAPIENTRY glNewList(GLuint list, GLenum mode) {
-  using Fn = void (*)(GLuint, GLenum);
-  static const Fn next = Next<Fn>("glNewList");
-  ++g_new_list;
-  next(list, mode);
 }
 
 void GLAPIENTRY glBegin(GLenum mode) {

@@ -11,9 +11,6 @@ namespace korvex_bench {
 struct GlCallCounts {
   long long new_quadric = 0;     // gluNewQuadric
   long long delete_quadric = 0;  // gluDeleteQuadric
-  long long gen_lists = 0;       // glGenLists calls
-  long long lists_made = 0;      // display list names asked for through glGenLists
-  long long new_list = 0;        // glNewList
   long long begin = 0;           // glBegin: one draw of immediate-mode vertices each
 };
 

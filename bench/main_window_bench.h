@@ -104,23 +104,6 @@ inline double TimedRepaint() {
   return Seconds(t1 - t0);
 }
 
-// While alive, the view's paint handler only clears the colour and depth
-// buffers (to the colour the view set up); the program's handler comes back
-// afterwards.
-class ClearOnlyPaint {
- public:
-  ClearOnlyPaint() : saved_(Form1->OpenGLPanel1->OnPaint) {
-    Form1->OpenGLPanel1->OnPaint = TNotifyEvent(std::function<void(TObject*)>(
-        [](TObject*) { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }));
-  }
-  ~ClearOnlyPaint() { Form1->OpenGLPanel1->OnPaint = saved_; }
-  ClearOnlyPaint(const ClearOnlyPaint&) = delete;
-  ClearOnlyPaint& operator=(const ClearOnlyPaint&) = delete;
-
- private:
-  TNotifyEvent saved_;
-};
-
 // The same frames drawn by the least program that can draw them, in this
 // process: ReferenceView with a view of the same size, at the bottom left of
 // the screen, clear of the main window (at the top left).  It draws from the
@@ -154,6 +137,47 @@ class SameFrameReference {
   ReferenceView view_;
   std::string error_;
 };
+
+// What a benchmark of the view at the size its arguments give (range 0 and
+// 1) begins with: the view at that size and the same-frame reference beside
+// it.  False, with the benchmark skipped with the reason, when either fails.
+inline bool SizeViewAndReference(benchmark::State& state, SameFrameReference& reference) {
+  const int w = static_cast<int>(state.range(0));
+  const int h = static_cast<int>(state.range(1));
+  const char* error = SizeView(w, h);
+  if (!error) error = reference.Open(w, h);
+  if (error) state.SkipWithError(error);
+  return !error;
+}
+
+// How frame_bench and step_bench register a benchmark of the view: at its
+// start-up size and at 1920x1080, three seconds at least, timed by hand,
+// in microseconds.  BENCHMARK(BM_Frame)->Apply(AtBothSizes).
+inline void AtBothSizes(benchmark::internal::Benchmark* b) {
+  b->Args({kStartWidth, kStartHeight})
+      ->Args({1920, 1080})
+      ->MinTime(3.0)
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond);
+}
+
+// The summary line of such a run against the same-frame reference:
+// "summary WHAT WxH (median of COUNT): KORVEX X us, REFERENCE Y us; ratio R
+// (target T: met)", then "; " and the rest, when there is any.
+inline void PrintAgainstReference(const benchmark::BenchmarkReporter::Run& run, const char* what,
+                                  long long count, const char* korvex, const char* korvex_counter,
+                                  const char* reference, const char* reference_counter,
+                                  double target, const std::string& rest) {
+  QString size = QString::fromStdString(run.run_name.args);
+  size.replace(QLatin1Char('/'), QLatin1Char('x'));
+  const double korvex_us = CountingReporter::Counter(run, korvex_counter);
+  const double reference_us = CountingReporter::Counter(run, reference_counter);
+  const double ratio = reference_us > 0 ? korvex_us / reference_us : 0;
+  std::printf("summary %s %s (median of %lld): %s %.0f us, %s %.0f us; ratio %.2f (target %.2f: %s)%s%s\n",
+              what, qPrintable(size), count, korvex, korvex_us,
+              reference, reference_us, ratio, target, ratio <= target ? "met" : "NOT met",
+              rest.empty() ? "" : "; ", rest.c_str());
+}
 
 // The whole of such a benchmark program: the application object, the main
 // window started as the program starts it, the benchmarks, then summary()

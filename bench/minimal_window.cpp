@@ -1,12 +1,10 @@
-// The least programs that show korvex's first frame, for startup_bench and
+// The least program that shows korvex's first frame, for startup_bench and
 // frame_bench: ReferenceView at the main window's client size (804x519)
 // with the view at its left (480x519), centred on the screen.
 //
 //   minimal_window             one frame at the start-up state (the same
 //                              frame korvex shows first), then it waits to
 //                              be killed
-//   minimal_window --clear     one frame that only clears to the view's
-//                              background colour, then it waits
 //   minimal_window --frames N  N frames, then prints "resident_kib K" (its
 //                              resident set after them) and ends: what the
 //                              same frames need in a program that does
@@ -17,25 +15,14 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "figures.h"
 #include "reference_view.h"
 
 int main(int argc, char** argv) {
-  long frames = 0;
-  bool clear = false;
-  if (argc == 2 && std::strcmp(argv[1], "--clear") == 0) {
-    clear = true;
-  } else if (argc == 3 && std::strcmp(argv[1], "--frames") == 0) {
-    frames = std::atol(argv[2]);
-    if (frames <= 0) return 2;
-  } else if (argc != 1) {
-    std::fprintf(stderr, "usage: minimal_window [--clear | --frames N]\n");
-    return 2;
-  }
+  const long frames = korvex_bench::FramesArgument(argc, argv, "minimal_window");
+  if (frames < 0) return 2;
   ReferenceView view;
   std::string error;
   if (!view.Open(804, 519, 480, 519, &error)) {
@@ -48,9 +35,6 @@ int main(int argc, char** argv) {
     std::printf("resident_kib %ld\n", korvex_bench::ResidentKiB());
     return 0;
   }
-  if (clear)
-    view.ClearFrame();
-  else
-    view.Frame();
+  view.Frame();
   for (;;) pause();
 }

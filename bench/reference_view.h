@@ -5,11 +5,10 @@
 // against it: the same first frame, the same frames, the same memory.
 #pragma once
 
+#include <memory>
 #include <string>
 
-// Xlib's types, without its macros.
-struct _XDisplay;
-using XID = unsigned long;
+#include "glx_window.h"
 
 class ReferenceView {
  public:
@@ -24,23 +23,15 @@ class ReferenceView {
   // visual or context.
   bool Open(int client_width, int client_height, int view_width, int view_height,
             std::string* error, int x = -1, int y = -1);
-  // The screen's size, once open.
-  int ScreenWidth() const;
-  int ScreenHeight() const;
   // Maps the windows and waits until the view's window is exposed.
   void Show();
   void MakeCurrent();
   // One frame at the view's state (the global viewState, as korvex draws
-  // it), presented; the frame ends with glFinish.
+  // it), presented.
   void Frame(bool grid = true);
-  // A frame that only clears the colour and depth buffers, presented.
-  void ClearFrame();
-  // The view's child window, for XGetImage.
-  XID ViewWindow() const { return view_; }
 
  private:
   _XDisplay* dpy_ = nullptr;
   XID top_ = 0;
-  XID view_ = 0;
-  void* context_ = nullptr;  // GLXContext
+  std::unique_ptr<GlxWindow> view_;
 };

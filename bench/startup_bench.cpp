@@ -4,21 +4,21 @@
 // draws the same frame (plain Xlib + GLX and our scene code, a window of the
 // same client size, 804x519, in the same place, the view at its left).  The
 // ratio korvex / reference is what korvex spends before its first frame
-// beyond what drawing that frame needs.  Beside them, for reference, the old
-// figure: the same window presenting a frame that only clears
-// (minimal_window --clear).
+// beyond what drawing that frame needs.  Beside them the least Qt program
+// that draws the same frame (minimal_qt_window: one native OpenGL window in
+// a plain top-level one, no widgets), which splits that ratio in two: the
+// Qt program against the reference is what the toolkit itself costs,
+// korvex against the Qt program what korvex adds.
 //
 // All are measured the same way.  The benchmark runs itself again on a
 // virtual X server of its own, started by scripts/xserver.sh (Xvfb, no
 // window manager, 1280x1024 unless KORVEX_STARTUP_SCREEN says WxH), so that
 // nothing else is on the screen.  Each run forks and execs the program, then
 // polls one pixel of the root window (XGetImage 1x1, about every 0.5 ms):
-//   - for korvex and the reference, the centre of A's marker, (232, 208) in
-//     the client area, until it shows the colour the reference's full frame
-//     gives it there (read once, from the untimed first start of the
-//     reference, and checked to differ from the background);
-//   - for the clear frame, a point of the view's background, (460, 10),
-//     until it shows the background colour (230, 252, 252).
+// the centre of A's marker, (232, 208) in the client area, until it shows
+// the colour the reference's full frame gives it there (read once, from an
+// untimed start of the reference, once the view's background (230, 252,
+// 252) shows at (460, 10), and checked to differ from the background).
 // Colours match within 3 per channel.  Then the program is killed and waited
 // for, and the pixel must lose the colour again before the next run starts.
 // The window is centred, so a client point (x, y) lies at
@@ -34,11 +34,12 @@
 // iteration to the next.  Before the timed runs one untimed run of each
 // warms the caches.  The counters are medians over the iterations (the
 // manual time, and so the table's Time column, is korvex's mean):
-//   korvex_ms, reference_ms, clear_ms   start to first frame
+//   korvex_ms, reference_ms, qt_ms   start to first frame
 //   korvex_no_home_ms         korvex started with no HOME and no session
 //                             bus (DBUS_SESSION_BUS_ADDRESS unset)
 //   ratio                     korvex_ms / reference_ms (target 1.3)
-//   clear_ratio               korvex_ms / clear_ms (the old figure)
+//   toolkit_ratio             qt_ms / reference_ms (what the toolkit costs)
+//   qt_ratio                  korvex_ms / qt_ms (what korvex adds)
 //   korvex_conn_ms, ...       start to the first window created
 //   korvex_map_ms, ...        start to the 804x519 window mapped
 //   korvex_min_ms, ...        the fastest start to first frame
@@ -79,6 +80,9 @@
 #endif
 #ifndef MINIMAL_WINDOW_PROGRAM
 #error "MINIMAL_WINDOW_PROGRAM (the path of minimal_window) must be defined"
+#endif
+#ifndef MINIMAL_QT_WINDOW_PROGRAM
+#error "MINIMAL_QT_WINDOW_PROGRAM (the path of minimal_qt_window) must be defined"
 #endif
 #ifndef XSERVER_SCRIPT
 #error "XSERVER_SCRIPT (the path of scripts/xserver.sh) must be defined"
@@ -317,7 +321,7 @@ StartRun StartOnce(const Program& program, const std::function<void()>& at_frame
 
 Program g_korvex{KORVEX_PROGRAM, nullptr, {}};
 Program g_reference{MINIMAL_WINDOW_PROGRAM, nullptr, {}};
-Program g_clear{MINIMAL_WINDOW_PROGRAM, "--clear", kBackgroundProbe};
+Program g_qt{MINIMAL_QT_WINDOW_PROGRAM, nullptr, {}};
 Program g_korvex_no_home{KORVEX_PROGRAM, nullptr, {}, true};
 
 // The colour of A's marker in the reference's first frame: its window is
@@ -340,12 +344,13 @@ bool LearnMarker(std::string* error) {
   }
   g_reference.probe = marker;
   g_korvex.probe = marker;
+  g_qt.probe = marker;
   g_korvex_no_home.probe = marker;
   return true;
 }
 
 struct Figures {
-  std::vector<double> korvex, reference, clear, korvex_no_home, korvex_conn, reference_conn,
+  std::vector<double> korvex, reference, qt, korvex_no_home, korvex_conn, reference_conn,
       korvex_map, reference_map;
   double korvex_first = 0, reference_first = 0;
 };
@@ -365,7 +370,7 @@ void BM_Startup(benchmark::State& state) {
   // Untimed: the first start of each fills the caches.
   const StartRun warm_k = StartOnce(g_korvex);
   const StartRun warm_r = StartOnce(g_reference);
-  const StartRun warm_c = StartOnce(g_clear);
+  const StartRun warm_c = StartOnce(g_qt);
   for (const StartRun* r : {&warm_k, &warm_r, &warm_c}) {
     if (!r->ok) {
       state.SkipWithError(r->error.c_str());
@@ -378,7 +383,7 @@ void BM_Startup(benchmark::State& state) {
   long long n = 0;
   for (auto _ : state) {
     // The order turns round: korvex first, second, third, fourth.
-    const Program* order[4] = {&g_korvex, &g_reference, &g_clear, &g_korvex_no_home};
+    const Program* order[4] = {&g_korvex, &g_reference, &g_qt, &g_korvex_no_home};
     std::rotate(order, order + (n++ % 4), order + 4);
     StartRun k, r, c, h;
     for (const Program* p : order) {
@@ -387,25 +392,26 @@ void BM_Startup(benchmark::State& state) {
         state.SkipWithError(run.error.c_str());
         return;
       }
-      (p == &g_korvex ? k : p == &g_reference ? r : p == &g_clear ? c : h) = run;
+      (p == &g_korvex ? k : p == &g_reference ? r : p == &g_qt ? c : h) = run;
     }
     state.SetIterationTime(k.frame_ms / 1000.0);
     f.korvex.push_back(k.frame_ms);
     f.reference.push_back(r.frame_ms);
-    f.clear.push_back(c.frame_ms);
+    f.qt.push_back(c.frame_ms);
     f.korvex_no_home.push_back(h.frame_ms);
     Note(f.korvex_conn, k.conn_ms);
     Note(f.reference_conn, r.conn_ms);
     Note(f.korvex_map, k.map_ms);
     Note(f.reference_map, r.map_ms);
   }
-  const double km = Median(f.korvex), rm = Median(f.reference), cm = Median(f.clear);
+  const double km = Median(f.korvex), rm = Median(f.reference), qm = Median(f.qt);
   state.counters["korvex_ms"] = km;
   state.counters["reference_ms"] = rm;
-  state.counters["clear_ms"] = cm;
+  state.counters["qt_ms"] = qm;
   state.counters["korvex_no_home_ms"] = Median(f.korvex_no_home);
   state.counters["ratio"] = rm > 0 ? km / rm : 0;
-  state.counters["clear_ratio"] = cm > 0 ? km / cm : 0;
+  state.counters["toolkit_ratio"] = rm > 0 ? qm / rm : 0;
+  state.counters["qt_ratio"] = qm > 0 ? km / qm : 0;
   state.counters["korvex_conn_ms"] = Median(f.korvex_conn);
   state.counters["reference_conn_ms"] = Median(f.reference_conn);
   state.counters["korvex_map_ms"] = Median(f.korvex_map);
@@ -453,8 +459,8 @@ int main(int argc, char** argv) {
   }
   std::printf("startup_bench: private X server %s (%dx%d), %d runs of each program\n",
               g_server.display.c_str(), g_server.width, g_server.height, Runs());
-  std::printf("  korvex:    %s\n  reference: %s (and --clear)\n", KORVEX_PROGRAM,
-              MINIMAL_WINDOW_PROGRAM);
+  std::printf("  korvex:    %s\n  reference: %s\n  least Qt:  %s\n", KORVEX_PROGRAM,
+              MINIMAL_WINDOW_PROGRAM, MINIMAL_QT_WINDOW_PROGRAM);
   std::fflush(stdout);
 
   benchmark::RegisterBenchmark("BM_Startup", BM_Startup)
@@ -466,16 +472,17 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   for (const Figures& f : g_all) {
-    const double km = Median(f.korvex), rm = Median(f.reference), cm = Median(f.clear);
+    const double km = Median(f.korvex), rm = Median(f.reference), qm = Median(f.qt);
     const double ratio = rm > 0 ? km / rm : 0;
     std::printf(
         "summary startup (median of %zu): korvex %.1f ms, same-frame reference %.1f ms; ratio "
-        "%.2f (target %.2f: %s); clear-frame window %.1f ms (ratio %.2f)\n"
+        "%.2f (target %.2f: %s); least Qt program %.1f ms: the toolkit costs %.2f times the "
+        "reference, korvex adds %.2f times the least Qt program\n"
         "  first window created: korvex %.1f ms, reference %.1f ms; window mapped: korvex %.1f "
         "ms, reference %.1f ms; untimed first start: korvex %.1f ms, reference %.1f ms\n"
         "  korvex with no HOME and no session bus: %.1f ms (%.2f of korvex_ms)\n",
-        f.korvex.size(), km, rm, ratio, kTarget, ratio <= kTarget ? "met" : "NOT met", cm,
-        cm > 0 ? km / cm : 0, Median(f.korvex_conn), Median(f.reference_conn),
+        f.korvex.size(), km, rm, ratio, kTarget, ratio <= kTarget ? "met" : "NOT met", qm,
+        rm > 0 ? qm / rm : 0, qm > 0 ? km / qm : 0, Median(f.korvex_conn), Median(f.reference_conn),
         Median(f.korvex_map), Median(f.reference_map), f.korvex_first, f.reference_first,
         Median(f.korvex_no_home), km > 0 ? Median(f.korvex_no_home) / km : 0);
   }

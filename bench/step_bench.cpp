@@ -17,10 +17,7 @@
 //   - two reference frames: the same frame, from the same viewState, drawn
 //     twice by the least program that can draw it (ReferenceView: plain
 //     Xlib + GLX and our scene code, a window of the same size at the bottom
-//     left of the screen), each made current, drawn and presented;
-//   - two clear frames (the old reference): two Repaint() of the same panel
-//     with the paint handler replaced by one that only clears the colour and
-//     depth buffers.
+//     left of the screen), each made current, drawn and presented.
 // Right after the step (outside step_us) the event loop runs once: what the
 // step left posted (the bar's and the box's own repaint) is timed with the
 // step as step_loop_us.
@@ -28,8 +25,6 @@
 //   step_us            the step, until keyClick returns
 //   two_references_us  the two reference frames
 //   ratio              step_us / two_references_us (target 1.1)
-//   two_clears_us      the two clear frames
-//   clear_ratio        step_us / two_clears_us
 //   step_loop_us     the step plus the event loop pass after it
 //   step_faults      minor page faults of the process per step (getrusage)
 // The manual time (the table's Time column) is the mean of the steps.
@@ -56,12 +51,8 @@ namespace {
 constexpr double kStepTarget = 1.1;
 
 void BM_Step(benchmark::State& state) {
-  const int w = static_cast<int>(state.range(0));
-  const int h = static_cast<int>(state.range(1));
-  if (const char* error = SizeView(w, h)) {
-    state.SkipWithError(error);
-    return;
-  }
+  SameFrameReference reference;
+  if (!SizeViewAndReference(state, reference)) return;
   TTrackBar* bar = Form1->TrackBar1;
   TOpenGLPanel* panel = Form1->OpenGLPanel1;
   // The bar must be able to move both ways.
@@ -70,22 +61,15 @@ void BM_Step(benchmark::State& state) {
     return;
   }
 
-  SameFrameReference reference;
-  if (const char* error = reference.Open(w, h)) {
-    state.SkipWithError(error);
-    return;
-  }
-
-  std::vector<double> step, clears, references, step_loop;
+  std::vector<double> step, references, step_loop;
   long long n = 0, step_faults = 0;
   for (auto _ : state) {
-    double s = 0, c = 0, r = 0, loop = 0;
+    double s = 0, r = 0, loop = 0;
     const bool right = n % 2 == 0;
-    // 0: the step, 1: two reference frames, 2: two clear frames; the order
-    // turns round from one iteration to the next.
-    int order[3] = {0, 1, 2};
-    std::rotate(order, order + (n % 3), order + 3);
-    for (const int k : order) {
+    // 0: the step, 1: two reference frames; the order turns round every
+    // second iteration, so that both orders meet both directions.
+    const int first = static_cast<int>((n / 2) % 2);
+    for (const int k : {first, 1 - first}) {
       if (k == 0) {
         const int position = bar->Position();
         const long long frames = panel->FramesPresented();
@@ -105,65 +89,42 @@ void BM_Step(benchmark::State& state) {
         }
         s = Seconds(t1 - t0);
         loop = Seconds(t2 - t0);
-      } else if (k == 1) {
+      } else {
         // The step's two frames, at the state the step left: what any
         // program must at least do for it.
         r = reference.TimedFrame() + reference.TimedFrame();
-      } else {
-        const ClearOnlyPaint clear_only;
-        const double a = TimedRepaint();
-        const double b = TimedRepaint();
-        if (a < 0 || b < 0) {
-          state.SkipWithError("Repaint() returned without presenting a frame");
-          return;
-        }
-        c = a + b;
       }
     }
     ++n;
     state.SetIterationTime(s);
     step.push_back(s);
-    clears.push_back(c);
     references.push_back(r);
     step_loop.push_back(loop);
     QCoreApplication::processEvents();
   }
   if (step.empty()) return;
   const double step_us = Median(step) * 1e6;
-  const double clears_us = Median(clears) * 1e6;
   const double references_us = Median(references) * 1e6;
   state.counters["step_us"] = step_us;
   state.counters["two_references_us"] = references_us;
-  state.counters["two_clears_us"] = clears_us;
   state.counters["ratio"] = references_us > 0 ? step_us / references_us : 0;
-  state.counters["clear_ratio"] = clears_us > 0 ? step_us / clears_us : 0;
   state.counters["step_loop_us"] = Median(step_loop) * 1e6;
   state.counters["step_faults"] =
       static_cast<double>(step_faults) / static_cast<double>(step.size());
 }
 
-BENCHMARK(BM_Step)
-    ->Args({kStartWidth, kStartHeight})
-    ->Args({1920, 1080})
-    ->MinTime(3.0)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Step)->Apply(AtBothSizes);
 
 void PrintSummary(const CountingReporter& reporter) {
   using R = CountingReporter;
   for (const auto& run : reporter.reported) {
-    QString size = QString::fromStdString(run.run_name.args);
-    size.replace(QLatin1Char('/'), QLatin1Char('x'));
-    const double ratio = R::Counter(run, "ratio");
-    std::printf(
-        "summary step %s (median of %lld): step %.0f us, two same-frame reference frames %.0f "
-        "us; ratio %.2f (target %.2f: %s); two clear frames %.0f us (ratio %.2f); step with "
-        "the event loop pass after it %.0f us; %.0f page faults per step\n",
-        qPrintable(size), static_cast<long long>(run.iterations), R::Counter(run, "step_us"),
-        R::Counter(run, "two_references_us"), ratio, kStepTarget,
-        ratio <= kStepTarget ? "met" : "NOT met", R::Counter(run, "two_clears_us"),
-        R::Counter(run, "clear_ratio"), R::Counter(run, "step_loop_us"),
-        R::Counter(run, "step_faults"));
+    char rest[128];
+    std::snprintf(rest, sizeof rest,
+                  "step with the event loop pass after it %.0f us; %.0f page faults per step",
+                  R::Counter(run, "step_loop_us"), R::Counter(run, "step_faults"));
+    PrintAgainstReference(run, "step", static_cast<long long>(run.iterations), "step", "step_us",
+                          "two same-frame reference frames", "two_references_us", kStepTarget,
+                          rest);
   }
   std::fflush(stdout);
 }

@@ -34,11 +34,6 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   if (align_ != alNone) RealignParent();
 }
 
-void TControl::SetLeft(int v) { SetBounds(v, Top(), Width(), Height()); }
-void TControl::SetTop(int v) { SetBounds(Left(), v, Width(), Height()); }
-void TControl::SetWidth(int v) { SetBounds(Left(), Top(), v, Height()); }
-void TControl::SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
-
 void TControl::SetAlign(TAlign a) {
   if (align_ == a) return;
   align_ = a;

@@ -30,10 +30,6 @@ class TControl : public TObject {
   int Width() const;
   int Height() const;
   void SetBounds(int left, int top, int width, int height);
-  void SetLeft(int v);
-  void SetTop(int v);
-  void SetWidth(int v);
-  void SetHeight(int v);
 
   TAlign Align() const { return align_; }
   void SetAlign(TAlign a);
@@ -63,7 +59,6 @@ class TControl : public TObject {
   // The control's own font; without one it writes in its parent's.
   void SetFont(const TFont& f);
   const TFont& Font() const;
-  bool ParentFont() const { return parent_font_; }
 
   void SetColor(TColor c);
 

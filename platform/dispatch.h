@@ -11,7 +11,7 @@
 #include "types.h"
 
 // A handler bound to an object: the object and one of its methods that takes
-// the sender.  Bound as {this, &TForm1::Edit1Change}.
+// the sender.  Bound as {this, &TMyForm::EditChange}.
 class TNotifyEvent {
  public:
   TNotifyEvent() = default;

@@ -125,8 +125,6 @@ class TApplication : public TObject {
   // Called for an exception that escapes an event handler.
   void HandleException(TObject* sender);
 
-  bool Initialized() const { return qapp_ != nullptr; }
-
  private:
   // From Run on: a request to end the session (SIGTERM, SIGHUP, SIGINT)
   // ends the program through EndSession, and any way the process ends,

@@ -121,15 +121,6 @@ void TTrackBar::SetPosition(int p) {
   DispatchEvent(OnChange, this);
 }
 
-void TTrackBar::SetMin(int v) {
-  const int before = value();
-  {
-    const QSignalBlocker block(this);
-    setMinimum(v);
-  }
-  if (value() != before) DispatchEvent(OnChange, this);
-}
-
 void TTrackBar::SetMax(int v) {
   const int before = value();
   {

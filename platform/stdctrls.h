@@ -35,7 +35,6 @@ class TLabel : public QLabel, public TControl {
 
   QString Caption() const { return text(); }
   void SetCaption(const QString& c);
-  bool AutoSize() const { return auto_size_; }
   void SetAutoSize(bool v);
 
  protected:
@@ -85,12 +84,9 @@ class TTrackBar : public QSlider, public TControl {
   void SetPosition(int p);
   int Min() const { return minimum(); }
   int Max() const { return maximum(); }
-  void SetMin(int v);
   void SetMax(int v);
   int Frequency() const { return tickInterval(); }
   void SetFrequency(int v) { setTickInterval(v); }
-  int LineSize() const { return singleStep(); }
-  int PageSize() const { return pageStep(); }
 
   TNotifyEvent OnChange;
 

@@ -36,7 +36,6 @@ using TColor = int;
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clRed = 0x0000FF;
 inline constexpr TColor clTeal = 0x808000;
-inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clWindowText = -0x7FFFFFF8;  // system colour 8
 inline constexpr TColor clBtnFace = -0x7FFFFFF1;     // system colour 15
 inline constexpr TColor clWindow = -0x7FFFFFFB;      // system colour 5

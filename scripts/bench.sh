@@ -42,8 +42,7 @@ else
 fi
 
 source scripts/xserver.sh
-runtime_dir=$(mktemp -d "${TMPDIR:-/tmp}/korvex-bench.XXXXXX")
-chmod 700 "$runtime_dir"
+runtime_dir=$(make_private_dir)
 trap 'stop_private_x; rm -rf "$runtime_dir"' EXIT
 export XDG_RUNTIME_DIR=$runtime_dir
 

@@ -4,7 +4,8 @@
 #   bash scripts/build.sh [extra cmake arguments...]
 #
 # BUILD_DIR (default build) and BUILD_TYPE (default RelWithDebInfo) may be
-# set in the environment.  With CI=true warnings are errors.
+# set in the environment, and BUILD_TARGETS, the targets to build (default
+# all).  With CI=true warnings are errors.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -26,4 +27,5 @@ if [[ ${CI:-} == true ]]; then
 fi
 
 cmake "${args[@]}" "$@" </dev/null
-ninja -C "$BUILD_DIR" </dev/null
+# shellcheck disable=SC2086 # BUILD_TARGETS is a list of names.
+ninja -C "$BUILD_DIR" ${BUILD_TARGETS:-} </dev/null

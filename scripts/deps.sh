@@ -8,10 +8,12 @@
 #   bash scripts/deps.sh --list   print the package list, one a line
 set -euo pipefail
 
-# The one list of packages (README.md shows the same list).
+# The one list of packages.
 PACKAGES=(
   # build
   cmake ninja-build g++ pkg-config ccache
+  # the formatter CI checks the sources with
+  clang-format
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-svg-dev qt6-qpa-plugins
   libgl-dev libglu1-mesa-dev libx11-dev
   # software OpenGL at run time

@@ -16,6 +16,10 @@ BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
 cmake -S fuzz -B "$BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 ninja -C "$BUILD"
 
+# The sanitizer runtime's __tls_get_addr interceptor off, as in
+# scripts/sanitize.sh (why, and when it can go, is said there).
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0
+
 limit=(-runs="${RUNS:-10000000}")
 if [[ ${1:-} == --seconds ]]; then
   limit=(-max_total_time="${2:?seconds}")

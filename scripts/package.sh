@@ -9,7 +9,6 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-bash scripts/deps.sh >&2
 BUILD=$(realpath -m "${PACKAGE_BUILD_DIR:-build-deb}")
 
 # The flags Debian builds its packages with (fortified functions, stack
@@ -17,9 +16,11 @@ BUILD=$(realpath -m "${PACKAGE_BUILD_DIR:-build-deb}")
 eval "$(dpkg-buildflags --export=sh)"
 export CXXFLAGS="$CXXFLAGS $CPPFLAGS" CFLAGS="$CFLAGS $CPPFLAGS"
 
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DBUILD_TESTING=OFF -DKORVEX_BENCH=OFF </dev/null >&2
-ninja -C "$BUILD" </dev/null >&2
+# Through the one build script (which installs what is missing); warnings
+# are not errors here, even in CI: the hardening flags are Debian's, not
+# the project's.
+BUILD_DIR=$BUILD BUILD_TYPE=Release bash scripts/build.sh -DCMAKE_INSTALL_PREFIX=/usr \
+  -DBUILD_TESTING=OFF -DKORVEX_BENCH=OFF -DKORVEX_WERROR=OFF >&2
 rm -f "$BUILD"/korvex_*.deb
 (cd "$BUILD" && cpack -G DEB </dev/null >&2)
 ls "$BUILD"/korvex_*.deb

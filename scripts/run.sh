@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and starts the program.
+# Builds the two programs and starts one.
 #
 #   bash scripts/run.sh [korvex|korvexfx]
 #
@@ -24,7 +24,8 @@ case $program in
     ;;
 esac
 
-bash scripts/build.sh
+# Only the two programs: no tests, no benchmarks.
+BUILD_TARGETS="korvex korvexfx" bash scripts/build.sh
 
 BUILD_DIR=${BUILD_DIR:-build}
 [[ $BUILD_DIR == /* ]] || BUILD_DIR=$PWD/$BUILD_DIR
@@ -44,17 +45,13 @@ screenshot=$(cd "$(dirname "$screenshot")" && pwd)/$(basename "$screenshot")
 wait_seconds=${WAIT_SECONDS:-30}
 
 app_pid=
-wm_pid=
 runtime_dir=
 cleanup() {
   if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
     kill -KILL "$app_pid" 2>/dev/null || true
     wait "$app_pid" 2>/dev/null || true
   fi
-  if [[ -n $wm_pid ]]; then
-    kill "$wm_pid" 2>/dev/null || true
-    wait "$wm_pid" 2>/dev/null || true
-  fi
+  stop_window_manager
   stop_private_x
   [[ -n $runtime_dir ]] && rm -rf "$runtime_dir"
   return 0
@@ -63,14 +60,12 @@ trap cleanup EXIT
 
 start_private_x 1280x1024
 echo "run: no display; using a private virtual X server on $DISPLAY"
-runtime_dir=$(mktemp -d "${TMPDIR:-/tmp}/korvex-run.XXXXXX")
-chmod 700 "$runtime_dir"
+runtime_dir=$(make_private_dir)
 export XDG_RUNTIME_DIR=$runtime_dir
 export QT_QPA_PLATFORM=xcb
 
 # A window manager, so the window can be closed the ordinary way.
-openbox --sm-disable </dev/null >"$runtime_dir/openbox.log" 2>&1 &
-wm_pid=$!
+start_window_manager "$runtime_dir/openbox.log"
 
 "$exe" </dev/null &
 app_pid=$!

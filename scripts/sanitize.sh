@@ -1,26 +1,28 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer, LeakSanitizer and
-# UndefinedBehaviorSanitizer (build-asan/) and runs the whole test suite
-# on a private virtual X server.  Any sanitizer report fails the run.
+# UndefinedBehaviorSanitizer (SANITIZE_BUILD_DIR, default build-asan/,
+# through scripts/build.sh) and runs the whole test suite on a private
+# virtual X server (scripts/test.sh).  Any sanitizer report fails the run.
 # The random session (soak) runs a shorter course here: KORVEX_SOAK_EVENTS
 # (default 10000).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-bash scripts/deps.sh
 BUILD=${SANITIZE_BUILD_DIR:-build-asan}
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVEX_SANITIZE=ON \
-  -DKORVEX_BENCH=OFF -DKORVEX_WERROR=ON >/dev/null
-ninja -C "$BUILD"
+BUILD_DIR=$BUILD BUILD_TYPE=Debug bash scripts/build.sh -DKORVEX_SANITIZE=ON \
+  -DBUILD_TESTING=ON -DKORVEX_BENCH=OFF -DKORVEX_WERROR=ON
 
-runtime_dir=$(mktemp -d "${TMPDIR:-/tmp}/korvex-asan.XXXXXX")
-chmod 700 "$runtime_dir"
-trap 'rm -rf "$runtime_dir"' EXIT
-export XDG_RUNTIME_DIR=$runtime_dir
-export LIBGL_ALWAYS_SOFTWARE=1
-unset WAYLAND_DISPLAY
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=86:detect_stack_use_after_return=1
-export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0
+# intercept_tls_get_addr=0: up to GCC 13 (Debian 12 has GCC 12) the
+# sanitizer runtime's __tls_get_addr interceptor takes a dynamic TLS block
+# that starts at a certain offset in its page for one with the header glibc
+# put in front of such blocks before 2.25, and reads the two words before
+# it as an address and a length.  glibc 2.25 and later put no header there,
+# so when an allocation happens to lie there LeakSanitizer's tracer crashes
+# at exit ("Tracer caught signal 11").  Switching the interceptor off
+# avoids that; it can go with a GCC 14 runtime, which no longer looks for
+# the header.  The same in scripts/fuzz.sh.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=86:detect_stack_use_after_return=1:intercept_tls_get_addr=0
+export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=87
 export KORVEX_SOAK_EVENTS=${KORVEX_SOAK_EVENTS:-10000}
 
@@ -29,24 +31,5 @@ export KORVEX_SOAK_EVENTS=${KORVEX_SOAK_EVENTS:-10000}
 # ordinary build; why is not known yet.  It runs in scripts/test.sh.  So do
 # the tests of what is installed and of the package (label install), which
 # build and check a Release package of their own.
-run_ctest() {
-  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
-    ctest --test-dir "$BUILD" --output-on-failure -LE install \
-    -E 'OnTheScreen.PaintingByAnotherProgramWaitsForThePlayingToEnd' "$@" </dev/null
-}
-log=$runtime_dir/ctest.log
-rc=0
-run_ctest "$@" 2>&1 | tee "$log" || rc=$?
-# LeakSanitizer's own leak check at exit now and then crashes inside the
-# sanitizer ("Tracer caught signal 11", then "LeakSanitizer has
-# encountered a fatal error"), after the test has passed: a fault of the
-# tool, not a finding.  When that is the only thing that went wrong, the
-# failed tests run once more; a real report (a leak, a memory error,
-# undefined behaviour, a failed assertion) is never run again.
-if ((rc != 0)) && grep -q 'LeakSanitizer has encountered a fatal error' "$log" &&
-  ! grep -Eq 'ERROR: (AddressSanitizer|LeakSanitizer: detected)|runtime error:|\[  FAILED  \]|Timeout|Not Run' "$log"; then
-  echo "sanitize: LeakSanitizer itself failed; running the failed tests once more"
-  rc=0
-  run_ctest --rerun-failed 2>&1 | tee "$log" || rc=$?
-fi
-exit "$rc"
+BUILD_DIR=$BUILD KORVEX_TEST_NO_BUILD=1 exec bash scripts/test.sh -LE install \
+  -E 'OnTheScreen.PaintingByAnotherProgramWaitsForThePlayingToEnd' "$@"

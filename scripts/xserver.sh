@@ -17,15 +17,25 @@
 #       XVFB_STARTED_PID and XVFB_STARTED_DISPLAY (":N") and exports
 #       nothing; for a server beside the one in DISPLAY, which the caller
 #       stops
+#   start_window_manager [LOG]
+#       starts openbox on DISPLAY and returns once it has taken the screen;
+#       KORVEX_WM_PID is its process
+#   stop_window_manager
+#       stops it again
+#   make_private_dir [PARENT]
+#       makes a new directory that only its owner may enter (mode 700), in
+#       PARENT or else in TMPDIR, and prints its path: what the toolkit
+#       wants as XDG_RUNTIME_DIR
 #
 # Run:
-#   bash scripts/xserver.sh WxH COMMAND [ARGS...]
+#   bash scripts/xserver.sh [--wm] WxH COMMAND [ARGS...]
 #       runs the command on a private server, with the toolkit on X11
-#       (QT_QPA_PLATFORM=xcb), stops the server after it, and exits with
-#       the command's code
+#       (QT_QPA_PLATFORM=xcb) and, with --wm, openbox as the window
+#       manager; stops them after it, and exits with the command's code
 
 KORVEX_XVFB_PID=${KORVEX_XVFB_PID:-}
 KORVEX_XVFB_DIR=${KORVEX_XVFB_DIR:-}
+KORVEX_WM_PID=${KORVEX_WM_PID:-}
 
 # stop_process PID: ends a process this shell started, and waits for it;
 # nothing when PID is empty.
@@ -90,16 +100,58 @@ stop_private_x() {
   fi
 }
 
+make_private_dir() {
+  local dir
+  dir=$(mktemp -d "${1:-${TMPDIR:-/tmp}}/korvex.XXXXXX") || return 1
+  chmod 700 "$dir"
+  echo "$dir"
+}
+
+start_window_manager() {
+  local log=${1:-/dev/null} i
+  openbox --sm-disable </dev/null >"$log" 2>&1 &
+  KORVEX_WM_PID=$!
+  # openbox has taken the screen once it has put up its check window.
+  for ((i = 0; i < 200; i++)); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      return 0
+    fi
+    if ! kill -0 "$KORVEX_WM_PID" 2>/dev/null; then
+      echo "openbox did not start" >&2
+      wait "$KORVEX_WM_PID" 2>/dev/null || true
+      KORVEX_WM_PID=
+      return 1
+    fi
+    sleep 0.05
+  done
+  echo "openbox did not take the screen within 10 s" >&2
+  stop_window_manager
+  return 1
+}
+
+stop_window_manager() {
+  stop_process "$KORVEX_WM_PID"
+  KORVEX_WM_PID=
+}
+
 if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
   set -uo pipefail
+  wm=
+  if [[ ${1:-} == --wm ]]; then
+    wm=1
+    shift
+  fi
   if (($# < 2)); then
-    echo "usage: bash $0 WxH COMMAND [ARGS...]" >&2
+    echo "usage: bash $0 [--wm] WxH COMMAND [ARGS...]" >&2
     exit 2
   fi
   size=$1
   shift
-  trap stop_private_x EXIT
+  trap 'stop_window_manager; stop_private_x' EXIT
   start_private_x "$size" || exit 1
+  if [[ -n $wm ]]; then
+    start_window_manager || exit 1
+  fi
   export QT_QPA_PLATFORM=xcb
   rc=0
   "$@" || rc=$?

@@ -1,9 +1,10 @@
 // The component on a real form: which showing and hiding of the window play
 // what, when, over which rectangle; who owns whom.
 //
-// Three groups need their own surroundings, set up by the test registration:
+// Two groups need their own surroundings, set up by the test registration:
 // UnderWindowManager.* a private X server with a window manager, NoX11.* the
-// offscreen platform.  The rest run on any X server.
+// offscreen platform.  The rest run on any X server (and AnimatedForm.* once
+// more on a screen scaled twice).
 #include <gtest/gtest.h>
 
 #include <QApplication>

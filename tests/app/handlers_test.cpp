@@ -3,7 +3,6 @@
 // edits and their coordinates, the OK button and the grid switch.
 #include <gtest/gtest.h>
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
 #include <cstdlib>
@@ -25,27 +24,6 @@ struct DepthProbe {
     }));
   }
 };
-
-void SelectAll(QWidget* w) {
-  w->setFocus();
-  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-}
-
-// Replaces the whole text of a box the way a user does: select all, then
-// type (or delete).
-void Retype(QWidget* w, const QString& text) {
-  SelectAll(w);
-  if (text.isEmpty())
-    QTest::keyClick(w, Qt::Key_Delete);
-  else
-    QTest::keyClicks(w, text);
-}
-
-void Paste(QWidget* w, const QString& text) {
-  QGuiApplication::clipboard()->setText(text);
-  SelectAll(w);
-  QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
-}
 
 QString Sep() { return QString(DecimalSeparator()); }
 QString OtherSep() { return DecimalSeparator() == QLatin1Char('.') ? "," : "."; }

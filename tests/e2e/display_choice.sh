@@ -4,9 +4,7 @@
 # onto the X display.  Where neither answers the program says in one line
 # which display is missing and ends with exit code 0.
 . "$(dirname "$0")/lib.sh"
-. "$(dirname "$0")/../wayland/weston.sh"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY WAYLAND_SOCKET
-trap 'stop_weston; cleanup' EXIT
 RUNTIME=$XDG_RUNTIME_DIR
 
 # Two Wayland displays that do not answer: one never made ("gone"), and one

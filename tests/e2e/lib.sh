@@ -1,28 +1,40 @@
-# Shared by the end-to-end tests: a private X server per test, finding the
-# program's windows, closing them.
+# Shared by the end-to-end tests: a private X server (scripts/xserver.sh)
+# or Wayland compositor (scripts/weston.sh) per test, the program's process
+# and output, finding its windows, screenshots, the animation's playings.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xserver.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/weston.sh"
 
 KORVEX=${KORVEX:?path of the program under test}
 X11_CLOSE=${X11_CLOSE:?path of x11_close}
 TITLE='Зорвата. v2'
 CAPTION='Зорвата. Точка общего положения. 07.06.2004'
 WORK=$(mktemp -d)
-export XDG_RUNTIME_DIR=$WORK/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+XDG_RUNTIME_DIR=$(make_private_dir "$WORK")
+export XDG_RUNTIME_DIR
 PROGRAM_PID=
 WM_PID=
 
 cleanup() {
   [ -n "$PROGRAM_PID" ] && kill -9 "$PROGRAM_PID" 2>/dev/null || true
   [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
+  stop_weston
   stop_private_x
   rm -rf "$WORK"
 }
 trap cleanup EXIT
 
+# fail MESSAGE: says why the test failed, shows what the programs it ran
+# said (every log in the work folder: a sanitizer's report inside the
+# program is there, not in the test's own output), and ends the test.
 fail() {
   echo "FAIL: $*" >&2
+  local log
+  for log in "$WORK"/*.log; do
+    [ -s "$log" ] || continue
+    echo "---- $(basename "$log") ----" >&2
+    cat "$log" >&2
+  done
   exit 1
 }
 
@@ -32,10 +44,11 @@ start_x() {
   start_private_x 1280x1024 "$@" || fail "Xvfb did not start"
 }
 
+# start_openbox: openbox as the window manager (scripts/xserver.sh), once
+# it has taken the screen.  WM_PID is its process.
 start_openbox() {
-  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-  WM_PID=$!
-  sleep 1
+  start_window_manager "$WORK/openbox.log" || fail "openbox did not start"
+  WM_PID=$KORVEX_WM_PID
 }
 
 # start_program [env assignments...]: runs the program in the background.
@@ -69,4 +82,81 @@ wait_exit() {
     sleep 0.1
   done
   fail "the program did not end within ${seconds}s"
+}
+
+# ---- screenshots, window states and the animation's playings ------------
+
+# A line to the log for each playing of the animation.
+LOG_PLAYINGS=QT_LOGGING_RULES=korvex.animation.info=true
+
+# same_image A B: the same pixel for pixel.
+same_image() {
+  [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]
+}
+
+root_shot() {
+  import -window root "$1"
+}
+
+# settled_shot WINDOW FILE: a screenshot of the window once two taken half a
+# second apart are the same.  A window the window manager is still putting
+# up cannot be read yet; such a try is simply repeated.
+settled_shot() {
+  local win=$1 out=$2 previous=$WORK/settling.png have=false
+  for _ in $(seq 40); do
+    if import -window "$win" "$out" 2>/dev/null; then
+      if $have && same_image "$previous" "$out"; then
+        return 0
+      fi
+      cp "$out" "$previous"
+      have=true
+    fi
+    sleep 0.5
+  done
+  fail "the window does not settle"
+}
+
+# The playings so far, and the direction of the N-th one.
+playings() {
+  grep -c '^korvex.animation: played ' "$WORK/program.log" || true
+}
+playing_direction() {
+  grep '^korvex.animation: played ' "$WORK/program.log" | sed -n "${1}p" | awk '{print $4}'
+}
+
+# wait_playing N DIRECTION: waits for the N-th playing, which must go that
+# way; no more than N so far.
+wait_playing() {
+  local n=$1 direction=$2
+  for _ in $(seq 100); do
+    [ "$(playings)" -ge "$n" ] && break
+    sleep 0.1
+  done
+  [ "$(playings)" = "$n" ] || fail "$(playings) playings, not $n: $(cat "$WORK/program.log")"
+  [ "$(playing_direction "$n")" = "$direction" ] ||
+    fail "playing $n is not $direction: $(cat "$WORK/program.log")"
+}
+
+# map_state WINDOW: IsViewable, IsUnMapped or IsUnviewable.
+map_state() {
+  xwininfo -id "$1" | awk '/Map State:/ {print $3}'
+}
+
+# wait_map_state WINDOW STATE...
+wait_map_state() {
+  local win=$1 state=
+  shift
+  for _ in $(seq 100); do
+    state=$(map_state "$win")
+    for want in "$@"; do
+      [ "$state" = "$want" ] && return 0
+    done
+    sleep 0.1
+  done
+  fail "window $win is $state, not $*"
+}
+
+# No errors in the log (X errors among them).
+clean_log() {
+  ! grep -v '^korvex.animation: played ' "$WORK/program.log" | grep -i 'error' >/dev/null
 }

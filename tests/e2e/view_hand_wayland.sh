@@ -5,7 +5,6 @@
 # picture to the seat's clipboard, which wl-paste reads back.
 HERE=$(dirname "$0")
 . "$HERE/lib.sh"
-. "$HERE/../wayland/weston.sh"
 SCENE_FRAME=${SCENE_FRAME:?path of scene_frame}
 trap 'stop_weston; cleanup' EXIT
 

@@ -32,21 +32,16 @@ class SpinEdit : public ::testing::Test {
     ASSERT_TRUE(ShowAndActivate(form.get()));
     spin->setFocus();
   }
-  // Replaces the whole text as a user would: select all, then type.
+  // Replaces the whole text as a user would: select all, then type it key
+  // by key where the test keyboard has the keys; what it cannot type is
+  // pasted.
   void Type(const QString& text) {
-    // Typed key by key where the test keyboard has the keys.
-    spin->setFocus();
-    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
     bool ascii = true;
     for (QChar ch : text) ascii = ascii && ch.unicode() >= 0x20 && ch.unicode() < 0x7F;
-    if (text.isEmpty()) {
-      QTest::keyClick(spin, Qt::Key_Delete);
-    } else if (ascii) {
-      QTest::keyClicks(spin, text);
-    } else {  // what the keyboard of the test cannot type is pasted
-      QGuiApplication::clipboard()->setText(text);
-      QTest::keyClick(spin, Qt::Key_V, Qt::ControlModifier);
-    }
+    if (ascii)
+      Retype(spin, text);
+    else
+      Paste(spin, text);
   }
   std::unique_ptr<TForm> form;
   TCSpinEdit* spin = nullptr;

@@ -1,9 +1,13 @@
 // A legacy (compatibility) OpenGL context on an unmapped, double-buffered
-// X window of the display in DISPLAY, for drawing the scene without any
-// window toolkit.  Read the back buffer: the window is never on screen.
+// X window of the display in DISPLAY (GlxWindow), for drawing the scene
+// without any window toolkit.  Read the back buffer: the window is never on
+// screen.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "glx_window.h"
 
 class OffscreenGL {
  public:
@@ -20,7 +24,6 @@ class OffscreenGL {
   const std::string& Error() const { return error_; }
 
  private:
-  struct Handles;
-  Handles* h_ = nullptr;
+  std::unique_ptr<GlxWindow> window_;
   std::string error_;
 };

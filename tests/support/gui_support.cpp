@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QScreen>
 #include <QWindow>
 #include <QGuiApplication>
@@ -114,3 +115,22 @@ std::unique_ptr<TForm> MakeForm(int width, int height) {
 }
 
 QPoint Centre(const QWidget* w) { return QPoint(w->width() / 2, w->height() / 2); }
+
+void SelectAll(QWidget* w) {
+  w->setFocus();
+  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+}
+
+void Retype(QWidget* w, const QString& text) {
+  SelectAll(w);
+  if (text.isEmpty())
+    QTest::keyClick(w, Qt::Key_Delete);
+  else
+    QTest::keyClicks(w, text);
+}
+
+void Paste(QWidget* w, const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+  SelectAll(w);
+  QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+}

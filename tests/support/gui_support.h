@@ -69,3 +69,13 @@ std::unique_ptr<TForm> MakeForm(int width = 400, int height = 300);
 
 // The centre of a widget in its own coordinates.
 QPoint Centre(const QWidget* w);
+
+// Focuses a text box and selects its whole text (Ctrl+A).
+void SelectAll(QWidget* w);
+
+// Replaces the whole text of a box the way a user does: select all, then
+// type it key by key (or delete it, when the new text is empty).
+void Retype(QWidget* w, const QString& text);
+
+// Replaces the whole text of a box with the text pasted from the clipboard.
+void Paste(QWidget* w, const QString& text);

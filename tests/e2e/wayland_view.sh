@@ -4,11 +4,7 @@
 # shows the start-up scene, opaque, with exactly the pixels of the same
 # frame on X11; the program ends with exit code 0 on SIGTERM and on the
 # close button of its title bar.
-HERE=$(dirname "$0")
-# The end-to-end helpers: a work folder, the program's process, fail.
-. "$HERE/../e2e/lib.sh"
-. "$HERE/weston.sh"
-trap 'stop_weston; cleanup' EXIT
+. "$(dirname "$0")/lib.sh"
 
 # view_box PNG: prints "W H X Y", the box of the pixels of the view's
 # background colour (230, 252, 252).

@@ -3,7 +3,7 @@
 # (QT_SCALE_FACTOR): the picture suite runs once on each, and the frames of
 # three states must be equal pixel for pixel.
 #
-#   bash tests/wayland/scaled_pixel_agreement.sh SCALE PATH/TO/scene_window_tests
+#   bash tests/scene/wayland_scaled_pixel_agreement.sh SCALE PATH/TO/scene_window_tests
 #
 # A known limitation of the toolkit's Wayland plugin (Qt 6.4) at factors
 # such as 1.25 and 2: the window geometry it gives the compositor, its
@@ -26,7 +26,7 @@ fail() {
 export QT_SCALE_FACTOR=$SCALE KORVEX_EXPECT_SCALE=$SCALE
 KORVEX_SCENE_SHOTS=$WORK/x11 bash "$HERE/../../scripts/xserver.sh" 2560x2048 "$TESTS" >"$WORK/x11.log" 2>&1 ||
   fail "the picture suite failed on X11: $(tail -n 20 "$WORK/x11.log")"
-KORVEX_SCENE_SHOTS=$WORK/wayland bash "$HERE/on_weston.sh" headless "$TESTS" >"$WORK/wayland.log" 2>&1 ||
+KORVEX_SCENE_SHOTS=$WORK/wayland bash "$HERE/../../scripts/weston.sh" headless "$TESTS" >"$WORK/wayland.log" 2>&1 ||
   fail "the picture suite failed on Wayland: $(tail -n 20 "$WORK/wayland.log")"
 limited=
 for frame in start-up angles-0-0 grid-off; do

@@ -12,8 +12,7 @@ if [ -z "${KORVEX_TEST_SESSION_BUS:-}" ]; then
   KORVEX_TEST_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 HERE=$(dirname "$0")
-. "$HERE/../e2e/lib.sh"
-. "$HERE/weston.sh"
+. "$HERE/lib.sh"
 BUS_PID=
 trap 'stop_weston; [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null; cleanup' EXIT
 

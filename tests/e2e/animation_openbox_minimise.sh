@@ -4,8 +4,8 @@
 # the screen look as they do with the plain program taken through the same
 # steps; the program ends with exit code 0, and the screen is as it was
 # before start.
-. "$(dirname "$0")/../e2e/lib.sh"
-. "$(dirname "$0")/e2e_helpers.sh"
+. "$(dirname "$0")/lib.sh"
+KORVEX_PLAIN=${KORVEX_PLAIN:?path of the program without the animation}
 start_x
 start_openbox
 root_shot "$WORK/before.png"

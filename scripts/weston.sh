@@ -1,6 +1,7 @@
 # shellcheck shell=bash
-# A private headless Wayland compositor for the tests; sourced, not run.
+# A private headless Wayland compositor: the one way the tests start one.
 #
+# Sourced:
 #   start_weston [headless|seat] [weston options...]
 #       starts weston (pixman renderer, with its screenshot tool) on a
 #       socket of its own in a private XDG_RUNTIME_DIR, waits until it
@@ -14,9 +15,18 @@
 #   stop_weston
 #       stops it (and its Xvfb) and removes the directory
 #
+#   weston_shot FILE
+#       saves the whole screen as a PNG
+#
 # The compositor stays up until stop_weston, whatever its clients do.
+#
+# Run:
+#   bash scripts/weston.sh [headless|seat] COMMAND [ARGS...]
+#       runs the command as a client of such a compositor, with the
+#       toolkit on its Wayland plugin and no X display, ends the compositor
+#       after it, and exits with the command's code
 
-. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xserver.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
 
 KORVEX_WESTON_PID=
 KORVEX_WESTON_XVFB_PID=
@@ -29,8 +39,7 @@ start_weston() {
     kind=$1
     shift
   fi
-  KORVEX_WESTON_DIR=$(mktemp -d "${TMPDIR:-/tmp}/korvex-weston.XXXXXX")
-  chmod 700 "$KORVEX_WESTON_DIR"
+  KORVEX_WESTON_DIR=$(make_private_dir) || return 1
   export XDG_RUNTIME_DIR=$KORVEX_WESTON_DIR
   local socket=korvex-wayland i
   local backend=(--backend=headless-backend.so)
@@ -93,3 +102,23 @@ weston_shot() {
   mv "$shot" "$out"
   rm -rf "$dir"
 }
+
+if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
+  set -uo pipefail
+  kind=headless
+  if [[ ${1:-} == headless || ${1:-} == seat ]]; then
+    kind=$1
+    shift
+  fi
+  if (($# < 1)); then
+    echo "usage: bash $0 [headless|seat] COMMAND [ARGS...]" >&2
+    exit 2
+  fi
+  trap stop_weston EXIT
+  start_weston "$kind" || exit 1
+  export QT_QPA_PLATFORM=wayland
+  unset DISPLAY
+  rc=0
+  "$@" || rc=$?
+  exit "$rc"
+fi

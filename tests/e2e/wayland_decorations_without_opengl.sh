@@ -11,8 +11,7 @@
 # Where that is what is seen, the test says so and is skipped (exit code
 # 77).
 HERE=$(dirname "$0")
-. "$HERE/../e2e/lib.sh"
-. "$HERE/weston.sh"
+. "$HERE/lib.sh"
 trap 'stop_weston; cleanup' EXIT
 start_weston seat
 env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client LIBGL_DRIVERS_PATH="$WORK/no-drivers" \

@@ -3,8 +3,8 @@
 # its window comes up, shows the same window as the plain program, plays
 # the effect backward when closed, ends with exit code 0, and leaves the
 # screen as it found it.
-. "$(dirname "$0")/../e2e/lib.sh"
-. "$(dirname "$0")/e2e_helpers.sh"
+. "$(dirname "$0")/lib.sh"
+KORVEX_PLAIN=${KORVEX_PLAIN:?path of the program without the animation}
 start_x
 root_shot "$WORK/before.png"
 

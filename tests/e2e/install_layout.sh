@@ -32,7 +32,7 @@ while IFS='|' read -r d name class exec; do
   grep -qx "StartupWMClass=$class" "$entry" || fail "$d: StartupWMClass"
   grep -qx "Exec=$exec" "$entry" || fail "$d: Exec"
   grep -qx 'Icon=korvex' "$entry" || fail "$d: Icon"
-  grep -qx 'Categories=Education;Science;Math;' "$entry" || fail "$d: Categories"
+  grep -qx 'Categories=Education;Math;' "$entry" || fail "$d: Categories"
 done <<'EOF2'
 korvex|Зорвата. v2|Korvex|korvex
 korvexfx|Зорвата. v2 (с анимацией)|Korvexfx|korvexfx
