@@ -110,25 +110,17 @@ void BM_Drag(benchmark::State& state) {
   state.counters["frames_per_event"] = Median(frames_per_event);
 }
 
-BENCHMARK(BM_Drag)
-    ->Args({kStartWidth, kStartHeight})
-    ->Args({1920, 1080})
-    ->MinTime(2.0)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Drag)->Apply(AtBothSizes);
 
 void PrintSummary(const CountingReporter& reporter) {
   using R = CountingReporter;
   for (const auto& run : reporter.reported) {
-    QString size = QString::fromStdString(run.run_name.args);
-    size.replace(QLatin1Char('/'), QLatin1Char('x'));
-    const double ratio = R::Counter(run, "ratio");
-    std::printf(
-        "summary drag %s (median of %lld drags of %d motion events): %.0f us a motion event, "
-        "%.2f frames a motion event; one track bar step %.0f us; ratio %.2f (target %.2f: %s)\n",
-        qPrintable(size), static_cast<long long>(run.iterations), kMotionEvents,
-        R::Counter(run, "event_us"), R::Counter(run, "frames_per_event"),
-        R::Counter(run, "step_us"), ratio, kDragTarget, ratio <= kDragTarget ? "met" : "NOT met");
+    char rest[128];
+    std::snprintf(rest, sizeof rest, "%.2f frames a motion event",
+                  R::Counter(run, "frames_per_event"));
+    PrintAgainstReference(run, "drag", static_cast<long long>(run.iterations),
+                          "a motion event of a drag", "event_us", "one track bar step", "step_us",
+                          kDragTarget, rest);
   }
   std::fflush(stdout);
 }
