@@ -115,7 +115,8 @@ bool TAnimationEffect::PlayFor(const QRect& screen_rect, bool forward, WId windo
   if (!canvas_chosen_) {
     canvas_chosen_ = true;
     canvas_ = CreateScreenCanvas();
-    if (!canvas_) qCInfo(lcAnimation) << "no way to draw over other windows here: nothing is played";
+    if (!canvas_)
+      qCInfo(lcAnimation) << "no way to draw over other windows here: nothing is played";
   }
   if (!canvas_) return false;
 

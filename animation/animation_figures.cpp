@@ -18,7 +18,11 @@ struct TWindowFrame {
   double cx, cy;  // centre
   double hw, hh;  // half the distance between the outer columns and rows
   explicit TWindowFrame(const QRect& r)
-      : w(r.width()), h(r.height()), cx((w - 1) / 2), cy((h - 1) / 2), hw((w - 1) / 2),
+      : w(r.width()),
+        h(r.height()),
+        cx((w - 1) / 2),
+        cy((h - 1) / 2),
+        hw((w - 1) / 2),
         hh((h - 1) / 2) {}
 };
 
@@ -121,7 +125,7 @@ std::vector<TFigure> ScatterGather(const TWindowFrame& f, int n) {
 // outline closes the last step.
 std::vector<TFigure> Spike(const TWindowFrame& f, int n) {
   const double right = f.w - 1, bottom = f.h - 1;
-  const QPointF targets[] = {{0, 0},         {f.cx, 0},      {right, 0},  {right, f.cy},
+  const QPointF targets[] = {{0, 0},          {f.cx, 0},      {right, 0},  {right, f.cy},
                              {right, bottom}, {f.cx, bottom}, {0, bottom}, {0, f.cy}};
   const QPointF c(f.cx, f.cy);
   std::vector<TFigure> out;

@@ -9,10 +9,10 @@
 // rectangle, played backward they start there.
 #pragma once
 
+#include <QtGui/qwindowdefs.h>
 #include <QPolygon>
 #include <QRect>
 #include <QString>
-#include <QtGui/qwindowdefs.h>
 #include <chrono>
 #include <vector>
 

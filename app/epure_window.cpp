@@ -47,9 +47,7 @@ void Text(QPainter& painter, const epure::Label& label) {
   double left = label.anchor.x, top = label.anchor.y;
   Qt::Alignment flags;
   switch (label.h) {
-    case epure::HAlign::Left:
-      flags |= Qt::AlignLeft;
-      break;
+    case epure::HAlign::Left: flags |= Qt::AlignLeft; break;
     case epure::HAlign::Center:
       left -= w / 2;
       flags |= Qt::AlignHCenter;
@@ -60,9 +58,7 @@ void Text(QPainter& painter, const epure::Label& label) {
       break;
   }
   switch (label.v) {
-    case epure::VAlign::Top:
-      flags |= Qt::AlignTop;
-      break;
+    case epure::VAlign::Top: flags |= Qt::AlignTop; break;
     case epure::VAlign::Middle:
       top -= h / 2;
       flags |= Qt::AlignVCenter;

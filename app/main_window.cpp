@@ -197,7 +197,8 @@ QString TForm1::ViewDescription() const {
   return QStringLiteral("Углы поворота: X %1°, Y %2°. Точка A: X %3, Y %4, Z %5. %6")
       .arg(number(viewState.rotX), number(viewState.rotY), number(viewState.xn),
            number(viewState.yn), number(viewState.zn),
-           CheckBox1->Checked() ? QStringLiteral("Сетка показана.") : QStringLiteral("Сетка скрыта."));
+           CheckBox1->Checked() ? QStringLiteral("Сетка показана.")
+                                : QStringLiteral("Сетка скрыта."));
 }
 
 // ---- View set-up and painting ---------------------------------------------

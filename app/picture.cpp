@@ -85,8 +85,8 @@ bool SavePicture(QWidget* parent, const QString& base_name,
   }
 
   const QByteArray bytes = format->encode();
-  const QString reason = bytes.isEmpty() ? QStringLiteral("изображение не получено")
-                                         : WriteWholeFile(path, bytes);
+  const QString reason =
+      bytes.isEmpty() ? QStringLiteral("изображение не получено") : WriteWholeFile(path, bytes);
   if (reason.isEmpty()) return true;
   if (Application) Application->ShowException(SaveFailedText(path, reason));
   return false;

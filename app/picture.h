@@ -15,9 +15,9 @@ void CopyPicture(const QImage& image);
 
 // One kind of file a picture can be saved as.
 struct PictureFormat {
-  QString filter;                       // the save dialog's filter, "Изображение PNG (*.png)"
-  QString suffix;                       // "png"
-  std::function<QByteArray()> encode;   // the whole file
+  QString filter;  // the save dialog's filter, "Изображение PNG (*.png)"
+  QString suffix;  // "png"
+  std::function<QByteArray()> encode;  // the whole file
 };
 
 // The picture as a PNG file's bytes.

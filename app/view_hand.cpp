@@ -76,11 +76,11 @@ QMenu* ViewHand::MakeMenu(QWidget* parent) {
   auto* menu = new QMenu(parent);
   menu->setAccessibleName(QStringLiteral("Меню вида"));
   const bool has_picture = form_->OpenGLPanel1->HasContext();
-  QAction* copy = menu->addAction(QStringLiteral("Копировать изображение"), this,
-                                  &ViewHand::CopyViewPicture);
+  QAction* copy =
+      menu->addAction(QStringLiteral("Копировать изображение"), this, &ViewHand::CopyViewPicture);
   copy->setEnabled(has_picture);
-  QAction* save = menu->addAction(QStringLiteral("Сохранить изображение…"), this,
-                                  &ViewHand::SaveViewPicture);
+  QAction* save =
+      menu->addAction(QStringLiteral("Сохранить изображение…"), this, &ViewHand::SaveViewPicture);
   save->setEnabled(has_picture);
   menu->addSeparator();
   // The épure's window; the menu shows its key, F3, which the main window

@@ -195,7 +195,8 @@ void BM_Memory(benchmark::State& state) {
   }
   state.counters["reference_rss_kib"] = static_cast<double>(reference_kib);
   state.counters["qt_reference_rss_kib"] = static_cast<double>(qt_kib);
-  state.counters["memory_ratio"] = static_cast<double>(rss_all) / static_cast<double>(reference_kib);
+  state.counters["memory_ratio"] =
+      static_cast<double>(rss_all) / static_cast<double>(reference_kib);
   state.counters["toolkit_memory_ratio"] =
       static_cast<double>(qt_kib) / static_cast<double>(reference_kib);
   state.counters["qt_memory_ratio"] = static_cast<double>(rss_all) / static_cast<double>(qt_kib);
@@ -225,7 +226,8 @@ void PrintSummary(const CountingReporter& reporter) {
   for (const auto& run : reporter.reported) {
     if (run.run_name.function_name == "BM_Frame") {
       char rest[64];
-      std::snprintf(rest, sizeof rest, "%.0f page faults per frame", R::Counter(run, "full_faults"));
+      std::snprintf(rest, sizeof rest, "%.0f page faults per frame",
+                    R::Counter(run, "full_faults"));
       PrintAgainstReference(run, "frame", static_cast<long long>(R::Counter(run, "frames")),
                             "korvex", "full_us", "same-frame reference", "reference_us",
                             kFrameTarget, rest);
@@ -262,4 +264,6 @@ void PrintSummary(const CountingReporter& reporter) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return korvex_bench::RunMainWindowBenchmarks(argc, argv, "frame_bench", PrintSummary); }
+int main(int argc, char** argv) {
+  return korvex_bench::RunMainWindowBenchmarks(argc, argv, "frame_bench", PrintSummary);
+}

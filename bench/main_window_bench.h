@@ -173,10 +173,10 @@ inline void PrintAgainstReference(const benchmark::BenchmarkReporter::Run& run, 
   const double korvex_us = CountingReporter::Counter(run, korvex_counter);
   const double reference_us = CountingReporter::Counter(run, reference_counter);
   const double ratio = reference_us > 0 ? korvex_us / reference_us : 0;
-  std::printf("summary %s %s (median of %lld): %s %.0f us, %s %.0f us; ratio %.2f (target %.2f: %s)%s%s\n",
-              what, qPrintable(size), count, korvex, korvex_us,
-              reference, reference_us, ratio, target, ratio <= target ? "met" : "NOT met",
-              rest.empty() ? "" : "; ", rest.c_str());
+  std::printf(
+      "summary %s %s (median of %lld): %s %.0f us, %s %.0f us; ratio %.2f (target %.2f: %s)%s%s\n",
+      what, qPrintable(size), count, korvex, korvex_us, reference, reference_us, ratio, target,
+      ratio <= target ? "met" : "NOT met", rest.empty() ? "" : "; ", rest.c_str());
 }
 
 // The whole of such a benchmark program: the application object, the main

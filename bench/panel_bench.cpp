@@ -61,9 +61,9 @@
 #include <utility>
 #include <vector>
 
+#include "event_loop.h"
 #include "forms.h"
 #include "openglpanel.h"
-#include "event_loop.h"
 #include "reporter.h"
 
 namespace {
@@ -117,7 +117,8 @@ void BM_Panel(benchmark::State& state) {
   }));
   form->show();
 
-  if (!korvex_bench::WaitUntil([&] { return panel->HasContext() && panel->FramesPresented() > 0; })) {
+  if (!korvex_bench::WaitUntil(
+          [&] { return panel->HasContext() && panel->FramesPresented() > 0; })) {
     state.SkipWithError("the panel presented no first frame");
     return;
   }
@@ -227,9 +228,7 @@ void BM_QOpenGLWidget(benchmark::State& state) {
   }
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
-  b->Args({480, 519})->Args({1920, 1080});
-}
+void Sizes(benchmark::internal::Benchmark* b) { b->Args({480, 519})->Args({1920, 1080}); }
 
 BENCHMARK(BM_Panel)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QOpenGLWidget)->Apply(Sizes)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -34,8 +34,7 @@ bool ReferenceView::Open(int client_width, int client_height, int view_width, in
   // What the program's panel asks for: 8 bits each of red, green and blue,
   // a depth buffer, double-buffered, on a visual of the screen's depth.
   view_ = std::make_unique<GlxWindow>();
-  if (!view_->Create(dpy_, top_, 0, 0, view_width, view_height, ExposureMask, error))
-    return false;
+  if (!view_->Create(dpy_, top_, 0, 0, view_width, view_height, ExposureMask, error)) return false;
   InitView(view_width, view_height);
   return true;
 }

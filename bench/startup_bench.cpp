@@ -329,11 +329,10 @@ Program g_korvex_no_home{KORVEX_PROGRAM, nullptr, {}, true};
 bool LearnMarker(std::string* error) {
   Probe marker{kMarkerX, kMarkerY, {}};
   bool read = false;
-  const StartRun run =
-      StartOnce(Program{MINIMAL_WINDOW_PROGRAM, nullptr, kBackgroundProbe}, [&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        read = g_watch.Read(kMarkerX, kMarkerY, marker.colour);
-      });
+  const StartRun run = StartOnce(Program{MINIMAL_WINDOW_PROGRAM, nullptr, kBackgroundProbe}, [&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    read = g_watch.Read(kMarkerX, kMarkerY, marker.colour);
+  });
   if (!run.ok || !read) {
     *error = run.ok ? "the reference's frame could not be read" : run.error;
     return false;

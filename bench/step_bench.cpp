@@ -131,4 +131,6 @@ void PrintSummary(const CountingReporter& reporter) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return korvex_bench::RunMainWindowBenchmarks(argc, argv, "step_bench", PrintSummary); }
+int main(int argc, char** argv) {
+  return korvex_bench::RunMainWindowBenchmarks(argc, argv, "step_bench", PrintSummary);
+}

@@ -12,13 +12,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   static const char16_t separators[] = {u'.', u',', u'\u066B', u'\u00B7'};
   const QChar separator(separators[data[0] % 4]);
-  const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1),
-                                         static_cast<qsizetype>(size - 1));
+  const QString text =
+      QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
   const std::optional<double> got = TextToFloat(text, separator);
   const std::optional<double> want = reference::Decimal(text, separator);
-  const bool same = got.has_value() == want.has_value() &&
-                    (!got || std::memcmp(&*got, &*want, sizeof(double)) == 0 ||
-                     (*got == 0.0 && *want == 0.0));
+  const bool same =
+      got.has_value() == want.has_value() &&
+      (!got || std::memcmp(&*got, &*want, sizeof(double)) == 0 || (*got == 0.0 && *want == 0.0));
   if (!same) {
     std::fprintf(stderr, "mismatch for '%s' (separator U+%04X): got %s%.17g, want %s%.17g\n",
                  text.toUtf8().constData(), separator.unicode(), got ? "" : "none ",

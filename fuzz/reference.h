@@ -4,14 +4,14 @@
 // in the C locale.
 #pragma once
 
+#include <locale.h>
+#include <regex.h>
 #include <QString>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 #include <optional>
-#include <regex.h>
 #include <string>
 
 namespace reference {

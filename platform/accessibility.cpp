@@ -28,7 +28,8 @@ class WholeWidget : public QAccessibleWidget {
 // The view: a picture whose description says what it shows now.
 class ViewAccessible : public WholeWidget {
  public:
-  explicit ViewAccessible(TOpenGLPanel* view) : WholeWidget(view, QAccessible::Graphic), view_(view) {}
+  explicit ViewAccessible(TOpenGLPanel* view)
+      : WholeWidget(view, QAccessible::Graphic), view_(view) {}
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Description && view_->Describe) return view_->Describe();
     return WholeWidget::text(t);
@@ -137,7 +138,8 @@ class TextBoxAccessible : public WholeWidget,
 
 class LineBoxAccessible : public TextBoxAccessible {
  public:
-  LineBoxAccessible(QLineEdit* box, QAccessible::Role role) : TextBoxAccessible(box, role), box_(box) {}
+  LineBoxAccessible(QLineEdit* box, QAccessible::Role role)
+      : TextBoxAccessible(box, role), box_(box) {}
 
  protected:
   QString All() const override { return box_->text(); }
@@ -177,7 +179,8 @@ class LineBoxAccessible : public TextBoxAccessible {
 // A spin edit: a spin button whose value is its number, within its range.
 class SpinEditAccessible : public LineBoxAccessible, public QAccessibleValueInterface {
  public:
-  explicit SpinEditAccessible(TCSpinEdit* spin) : LineBoxAccessible(spin, QAccessible::SpinBox), spin_(spin) {}
+  explicit SpinEditAccessible(TCSpinEdit* spin)
+      : LineBoxAccessible(spin, QAccessible::SpinBox), spin_(spin) {}
 
   void* interface_cast(QAccessible::InterfaceType t) override {
     if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
@@ -198,7 +201,8 @@ class SpinEditAccessible : public LineBoxAccessible, public QAccessibleValueInte
 
 class MemoAccessible : public TextBoxAccessible {
  public:
-  explicit MemoAccessible(TMemo* memo) : TextBoxAccessible(memo, QAccessible::EditableText), memo_(memo) {}
+  explicit MemoAccessible(TMemo* memo)
+      : TextBoxAccessible(memo, QAccessible::EditableText), memo_(memo) {}
 
   QAccessible::State state() const override {
     QAccessible::State s = TextBoxAccessible::state();
@@ -226,7 +230,8 @@ class MemoAccessible : public TextBoxAccessible {
     c.setPosition(offset);
     const QRect caret = memo_->cursorRect(c);
     const QString all = All();
-    const int w = offset < all.size() ? QFontMetrics(memo_->font()).horizontalAdvance(all.at(offset)) : 1;
+    const int w =
+        offset < all.size() ? QFontMetrics(memo_->font()).horizontalAdvance(all.at(offset)) : 1;
     const QRect box(caret.x(), caret.y(), std::max(1, w), caret.height());
     return box.translated(memo_->viewport()->pos());
   }
@@ -249,7 +254,8 @@ QAccessibleInterface* DescribeControl(const QString&, QObject* object) {
   if (auto* spin = qobject_cast<TCSpinEdit*>(object)) return new SpinEditAccessible(spin);
   if (auto* memo = qobject_cast<TMemo*>(object)) return new MemoAccessible(memo);
   if (auto* view = qobject_cast<TOpenGLPanel*>(object)) return new ViewAccessible(view);
-  if (auto* panel = qobject_cast<TPanel*>(object)) return new QAccessibleWidget(panel, QAccessible::Pane);
+  if (auto* panel = qobject_cast<TPanel*>(object))
+    return new QAccessibleWidget(panel, QAccessible::Pane);
   // A form: a top-level window of the layer.
   auto* widget = static_cast<QWidget*>(object);
   if (widget->isWindow() && dynamic_cast<TControl*>(widget))

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QStyle>
 #include <QPalette>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 
@@ -58,8 +58,8 @@ void TControl::AlignControls() {
   QRect area = ClientRectForAlign();
   int left = area.left();
   int top = area.top();
-  int right = area.left() + area.width();    // exclusive
-  int bottom = area.top() + area.height();   // exclusive
+  int right = area.left() + area.width();   // exclusive
+  int bottom = area.top() + area.height();  // exclusive
   auto place = [](TControl* c, int l, int t, int w, int h) {
     const QSize before = c->widget_->size();
     c->widget_->setGeometry(l, t, std::max(0, w), std::max(0, h));
@@ -91,11 +91,8 @@ void TControl::AlignControls() {
           place(c, right - w, top, w, bottom - top);
           right -= w;
           break;
-        case alClient:
-          place(c, left, top, right - left, bottom - top);
-          break;
-        case alNone:
-          break;
+        case alClient: place(c, left, top, right - left, bottom - top); break;
+        case alNone: break;
       }
     }
   }
@@ -192,8 +189,8 @@ QString TControl::ResolveFamily(const QString& name) {
   } else {
     // The layout's bitmap face is not on this system: take a sans face
     // that has Cyrillic, so the Russian texts render.
-    for (const char* f : {"Liberation Sans", "Arimo", "DejaVu Sans", "Noto Sans", "FreeSans",
-                          "Cantarell"}) {
+    for (const char* f :
+         {"Liberation Sans", "Arimo", "DejaVu Sans", "Noto Sans", "FreeSans", "Cantarell"}) {
       if (cyrillic.contains(QString::fromLatin1(f))) {
         result = QString::fromLatin1(f);
         break;
@@ -226,13 +223,10 @@ QColor TControl::ToQColor(TColor c) {
   if (c < 0) {
     const QPalette pal = LightPalette();
     switch (c) {
-      case clBtnFace:
-        return pal.color(QPalette::Window);
-      case clWindow:
-        return pal.color(QPalette::Base);
+      case clBtnFace: return pal.color(QPalette::Window);
+      case clWindow: return pal.color(QPalette::Base);
       case clWindowText:
-      default:
-        return pal.color(QPalette::WindowText);
+      default: return pal.color(QPalette::WindowText);
     }
   }
   return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <QColor>
-#include <QPalette>
 #include <QFont>
+#include <QPalette>
 #include <QRect>
 #include <QString>
 #include <vector>

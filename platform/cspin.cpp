@@ -49,7 +49,8 @@ int TCSpinEdit::Clamp(long long v) const {
 void TCSpinEdit::SetValue(int v) { SetText(QString::number(Clamp(v))); }
 
 void TCSpinEdit::Step(int direction) {
-  const long long next = static_cast<long long>(Value()) + static_cast<long long>(direction) * increment_;
+  const long long next =
+      static_cast<long long>(Value()) + static_cast<long long>(direction) * increment_;
   SetValue(Clamp(next));
 }
 

@@ -1,13 +1,13 @@
 #include "display.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
 #include <cstring>
 #include <string>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include "x11.h"
 
@@ -35,7 +35,8 @@ bool WaylandDisplayAnswers(const QByteArray& name) {
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
-  const bool answered = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  const bool answered =
+      connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
   close(fd);
   return answered;
 }
@@ -110,8 +111,7 @@ QString ChooseAskedFor(const QByteArray& asked) {
 }  // namespace
 
 QString ChooseWindowSystem(const QByteArray& on_command_line) {
-  const QByteArray asked =
-      on_command_line.isEmpty() ? qgetenv("QT_QPA_PLATFORM") : on_command_line;
+  const QByteArray asked = on_command_line.isEmpty() ? qgetenv("QT_QPA_PLATFORM") : on_command_line;
   // A list of nothing but separators names no platform.
   if (!QByteArray(asked).replace(';', "").trimmed().isEmpty()) return ChooseAskedFor(asked);
   const QByteArray display = qgetenv("DISPLAY");

@@ -1,5 +1,8 @@
 #include "forms.h"
 
+#include <malloc.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -8,16 +11,13 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QWindow>
 #include <algorithm>
-#include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <malloc.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "display.h"
 #include "stdctrls.h"
@@ -51,8 +51,9 @@ void CollectTabStops(const TControl* parent, std::vector<TControl*>& out) {
   for (TControl* c : parent->Controls())
     if (c->TabOrder() >= 0) kids.push_back(c);
   // Stable: equal orders keep the order the controls were made in.
-  std::stable_sort(kids.begin(), kids.end(),
-                   [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+  std::stable_sort(kids.begin(), kids.end(), [](const TControl* a, const TControl* b) {
+    return a->TabOrder() < b->TabOrder();
+  });
   for (TControl* c : kids) {
     if (c->TabStop()) out.push_back(c);
     CollectTabStops(c, out);
@@ -183,7 +184,8 @@ class DialogDismisser : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show)
       if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
-        QMetaObject::invokeMethod(dialog, [dialog] { dialog->reject(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            dialog, [dialog] { dialog->reject(); }, Qt::QueuedConnection);
     return false;
   }
 };
@@ -237,7 +239,8 @@ void TApplication::EndSession() {
   // The boxes that are up go first: each one's loop returns to the code
   // that showed it once this handler is done.
   for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) dialog->reject();
+    if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+      dialog->reject();
   // A box during ShowMainForm runs before the main loop: the loop is then
   // not entered.
   if (main_form_ && looping_)

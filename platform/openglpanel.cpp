@@ -1,5 +1,6 @@
 #include "openglpanel.h"
 
+#include <GL/gl.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QCursor>
@@ -7,17 +8,16 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QOpenGLContext>
-#include <QPointer>
 #include <QPlatformSurfaceEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QThread>
 #include <QTimer>
 #include <QToolTip>
-#include <GL/gl.h>
 
 #include <cerrno>
-#include <optional>
 #include <cstdio>
+#include <optional>
 
 #include "forms.h"
 
@@ -46,14 +46,9 @@ class GLSurfaceWindow : public QWindow {
           panel_->SurfaceDestroyed();
         break;
       }
-      case QEvent::UpdateRequest:
-        panel_->Repaint();
-        return true;
-      case QEvent::Leave:
-        panel_->HoverLeft();
-        break;
-      default:
-        break;
+      case QEvent::UpdateRequest: panel_->Repaint(); return true;
+      case QEvent::Leave: panel_->HoverLeft(); break;
+      default: break;
     }
     return QWindow::event(e);
   }
@@ -410,14 +405,10 @@ void TOpenGLPanel::SetCursor(Qt::CursorShape shape) { surface_->setCursor(QCurso
 void TOpenGLPanel::MouseEvent(QMouseEvent* e) {
   const auto button_of = [](Qt::MouseButton b) -> std::optional<TMouseButton> {
     switch (b) {
-      case Qt::LeftButton:
-        return mbLeft;
-      case Qt::RightButton:
-        return mbRight;
-      case Qt::MiddleButton:
-        return mbMiddle;
-      default:
-        return std::nullopt;
+      case Qt::LeftButton: return mbLeft;
+      case Qt::RightButton: return mbRight;
+      case Qt::MiddleButton: return mbMiddle;
+      default: return std::nullopt;
     }
   };
   const QPointF at = e->position();
@@ -449,8 +440,7 @@ void TOpenGLPanel::MouseEvent(QMouseEvent* e) {
         DispatchEvent(TNotifyEvent([&](TObject* s) { handler(s, mbLeft, at.x(), at.y()); }), this);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   e->accept();
 }

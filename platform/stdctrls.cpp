@@ -19,8 +19,8 @@ TPanel::TPanel(TControl* parent)
 }
 
 QRect TPanel::ClientRectForAlign() const {
-  return QRect(QPoint(0, 0), size()).adjusted(BevelWidth(), BevelWidth(), -BevelWidth(),
-                                               -BevelWidth());
+  return QRect(QPoint(0, 0), size())
+      .adjusted(BevelWidth(), BevelWidth(), -BevelWidth(), -BevelWidth());
 }
 
 void TPanel::resizeEvent(QResizeEvent* e) {

@@ -1,9 +1,9 @@
 #include "sysutils.h"
 
+#include <locale.h>
+#include <charconv>
 #include <clocale>
 #include <cmath>
-#include <charconv>
-#include <locale.h>
 #include <string>
 #include <system_error>
 
@@ -20,7 +20,9 @@ std::optional<double> TextToFloat(const QString& text, QChar separator) {
   const qsizetype n = text.size();
   qsizetype i = 0;
   auto blank = [&](qsizetype k) { return text[k] == QLatin1Char(' '); };
-  auto digit = [&](qsizetype k) { return text[k] >= QLatin1Char('0') && text[k] <= QLatin1Char('9'); };
+  auto digit = [&](qsizetype k) {
+    return text[k] >= QLatin1Char('0') && text[k] <= QLatin1Char('9');
+  };
   while (i < n && blank(i)) ++i;
   qsizetype end = n;
   while (end > i && blank(end - 1)) --end;
@@ -81,7 +83,8 @@ std::optional<double> TextToFloat(const QString& text, QChar separator) {
 
 double StrToFloat(const QString& text) {
   if (const auto v = TextToFloat(text, DecimalSeparator())) return *v;
-  throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text.left(64)));
+  throw EConvertError(
+      QStringLiteral("'%1' is not a valid floating point value").arg(text.left(64)));
 }
 
 std::optional<int> TextToWhole(const QString& text) {

@@ -15,7 +15,8 @@ void SetX11IconName(QWindow* window, const QString& name) {
   QByteArray utf8 = name.toUtf8();
   char* list[] = {utf8.data()};
   XTextProperty property;
-  if (Xutf8TextListToTextProperty(display, list, 1, XCompoundTextStyle, &property) < Success) return;
+  if (Xutf8TextListToTextProperty(display, list, 1, XCompoundTextStyle, &property) < Success)
+    return;
   XSetWMIconName(display, static_cast<Window>(window->winId()), &property);
   XFree(property.value);
   XFlush(display);

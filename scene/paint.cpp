@@ -30,9 +30,9 @@ void PaintScene(bool gridChecked) {
   Point(ax, 0, az, 0.04f, 10, 0.8f);         // A2
   Point(0, ay, az, 0.04f, 5, 0.8f);          // A3
 
-  Segment(ax, ay, az, ax, ay, 0, 5.0f, 0xFF0000, 0.2f);     // A to A1
-  Segment(ax, ay, az, ax, 0, az1, 5.0f, 0xFF0000, 0.2f);    // A towards A2
-  Segment(ax, ay, az, 0, ay, az1, 5.0f, 0xFF0000, 0.2f);    // A towards A3
+  Segment(ax, ay, az, ax, ay, 0, 5.0f, 0xFF0000, 0.2f);   // A to A1
+  Segment(ax, ay, az, ax, 0, az1, 5.0f, 0xFF0000, 0.2f);  // A towards A2
+  Segment(ax, ay, az, 0, ay, az1, 5.0f, 0xFF0000, 0.2f);  // A towards A3
 
   glFinish();
   glPopMatrix();

@@ -103,12 +103,12 @@ void Grid() {
   for (int i = 20; i < 101; i += 20) {
     const float a = static_cast<float>((i + 1) * 0.01);
     const float b = static_cast<float>(i * 0.01);
-    Line(a, 0.01f, 0.01f, a, 1.0f, 0.01f);     // XY, parallel to Y
-    Line(0.01f, b, 0.01f, 1.01f, b, 0.01f);    // XY, parallel to X
-    Line(a, 0.01f, 1.0f, a, 0.01f, 0.01f);     // XZ, parallel to Z
-    Line(0.01f, 0.01f, b, 1.01f, 0.01f, b);    // XZ, parallel to X
-    Line(0.01f, a, 1.0f, 0.01f, a, 0.01f);     // YZ, parallel to Z
-    Line(0.01f, 0.01f, b, 0.01f, 1.0f, b);     // YZ, parallel to Y
+    Line(a, 0.01f, 0.01f, a, 1.0f, 0.01f);   // XY, parallel to Y
+    Line(0.01f, b, 0.01f, 1.01f, b, 0.01f);  // XY, parallel to X
+    Line(a, 0.01f, 1.0f, a, 0.01f, 0.01f);   // XZ, parallel to Z
+    Line(0.01f, 0.01f, b, 1.01f, 0.01f, b);  // XZ, parallel to X
+    Line(0.01f, a, 1.0f, 0.01f, a, 0.01f);   // YZ, parallel to Z
+    Line(0.01f, 0.01f, b, 0.01f, 1.0f, b);   // YZ, parallel to Y
   }
   glLineWidth(1.0f);
 }
@@ -116,13 +116,13 @@ void Grid() {
 void AxisLetters() {
   glLineWidth(4.0f);
   glColor4f(1.0f, 0.0f, 1.0f, viewState.alphaLetters);
-  Line(1.01f, 0.01f, 0.1f, 0.81f, 0.01f, 0.4f);   // X
-  Line(1.01f, 0.01f, 0.4f, 0.81f, 0.01f, 0.1f);   // X
-  Line(0.31f, 0.01f, 0.9f, 0.11f, 0.01f, 0.9f);   // Z, top bar
-  Line(0.31f, 0.01f, 0.6f, 0.11f, 0.01f, 0.6f);   // Z, bottom bar
-  Line(0.11f, 0.01f, 0.9f, 0.31f, 0.01f, 0.6f);   // Z, diagonal
-  Line(0.01f, 0.7f, 0.4f, 0.01f, 0.8f, 0.25f);    // Y, arm
-  Line(0.01f, 0.9f, 0.4f, 0.01f, 0.8f, 0.25f);    // Y, arm
-  Line(0.01f, 0.8f, 0.1f, 0.01f, 0.8f, 0.27f);    // Y, stem
+  Line(1.01f, 0.01f, 0.1f, 0.81f, 0.01f, 0.4f);  // X
+  Line(1.01f, 0.01f, 0.4f, 0.81f, 0.01f, 0.1f);  // X
+  Line(0.31f, 0.01f, 0.9f, 0.11f, 0.01f, 0.9f);  // Z, top bar
+  Line(0.31f, 0.01f, 0.6f, 0.11f, 0.01f, 0.6f);  // Z, bottom bar
+  Line(0.11f, 0.01f, 0.9f, 0.31f, 0.01f, 0.6f);  // Z, diagonal
+  Line(0.01f, 0.7f, 0.4f, 0.01f, 0.8f, 0.25f);   // Y, arm
+  Line(0.01f, 0.9f, 0.4f, 0.01f, 0.8f, 0.25f);   // Y, arm
+  Line(0.01f, 0.8f, 0.1f, 0.01f, 0.8f, 0.27f);   // Y, stem
   glLineWidth(1.0f);
 }

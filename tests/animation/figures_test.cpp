@@ -56,8 +56,8 @@ void ExpectSteps(const Recording& r, int figures, int frames, std::chrono::micro
     EXPECT_EQ(step.drawn.size(), s < figures ? 1u : 0u);
     EXPECT_EQ(step.erased.size(), s >= frames ? 1u : 0u);
     if (s >= frames && step.erased.size() == 1 && r.steps[s - frames].drawn.size() == 1) {
-      EXPECT_EQ(step.erased[0], r.steps[s - frames].drawn[0]) << "not the figure drawn " << frames
-                                                              << " steps before";
+      EXPECT_EQ(step.erased[0], r.steps[s - frames].drawn[0])
+          << "not the figure drawn " << frames << " steps before";
     }
     for (const TFigure& f : step.erased) {
       const auto it = std::find(on_screen.begin(), on_screen.end(), f);
@@ -155,7 +155,8 @@ void ScatterGatherShape(const std::vector<TFigure>& figures) {
   for (std::size_t t = 0; t < first.size(); ++t) {
     SCOPED_TRACE(testing::Message() << "tile " << t);
     EXPECT_LT(first[t].rect.width(), last[t].rect.width());
-    EXPECT_GT(Distance(CentreOf(first[t].rect), kCentre), Distance(CentreOf(last[t].rect), kCentre));
+    EXPECT_GT(Distance(CentreOf(first[t].rect), kCentre),
+              Distance(CentreOf(last[t].rect), kCentre));
   }
 }
 
@@ -183,8 +184,8 @@ void SpikeShape(const std::vector<TFigure>& figures) {
   std::set<std::pair<int, int>> tips;
   for (const TOutline& o : figures.back())
     if (!o.polygon.isEmpty()) tips.insert({o.polygon[1].x(), o.polygon[1].y()});
-  for (const QPoint c : {kWindow.topLeft(), kWindow.topRight(), kWindow.bottomLeft(),
-                         kWindow.bottomRight()}) {
+  for (const QPoint c :
+       {kWindow.topLeft(), kWindow.topRight(), kWindow.bottomLeft(), kWindow.bottomRight()}) {
     EXPECT_TRUE(tips.count({c.x(), c.y()})) << "no spike to " << c.x() << "," << c.y();
   }
 }
@@ -210,7 +211,8 @@ void FireworksShape(const std::vector<TFigure>& figures) {
         EXPECT_GE(o.rect.width(), last_outline) << "the window's outline shrinks";
         last_outline = o.rect.width();
       } else {
-        sparks[o.blast].push_back(CentreOf(o.polygon.isEmpty() ? o.rect : o.polygon.boundingRect()));
+        sparks[o.blast].push_back(
+            CentreOf(o.polygon.isEmpty() ? o.rect : o.polygon.boundingRect()));
       }
     }
     EXPECT_EQ(outlines, 1) << "one outline of the window a step";

@@ -43,7 +43,9 @@ struct AnimatedForm {
     effect->OnCloseEffect = closed.Handler();
     auto c = std::make_unique<RecordingCanvas>(log, on_screen ? CreateScreenCanvas() : nullptr);
     canvas = c.get();
-    canvas->after_begin = [this](const TEffectPlaying& p) { at_begin.push_back(QueryX11Window(p.window)); };
+    canvas->after_begin = [this](const TEffectPlaying& p) {
+      at_begin.push_back(QueryX11Window(p.window));
+    };
     effect->SetCanvas(std::move(c));
   }
   // The form first: its end may still play and note things down.
@@ -226,7 +228,8 @@ TEST(AnimatedForm, DeletedBeforeTheFormItLetsGo) {
 
 // The window manager's frame is known once it has told its extents.
 bool WaitForFrame(TForm* form) {
-  return QTest::qWaitForWindowExposed(form) && QTest::qWaitFor([form] { return form->frameGeometry() != form->geometry(); }, 5000);
+  return QTest::qWaitForWindowExposed(form) &&
+         QTest::qWaitFor([form] { return form->frameGeometry() != form->geometry(); }, 5000);
 }
 
 TEST(UnderWindowManager, MinimisingRestoringAndClosingPlayOverTheFrame) {

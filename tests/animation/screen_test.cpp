@@ -135,12 +135,12 @@ TEST_P(EachEffectOnTheScreen, InvertsWhileItPlaysAndLeavesTheScreenAsItWas) {
   EXPECT_TRUE(shots.back() == before) << "the last step left something";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Effects, EachEffectOnTheScreen, testing::Combine(testing::ValuesIn(kEffects), testing::Bool()),
-    [](const testing::TestParamInfo<std::tuple<EffectName, bool>>& info) {
-      return std::string(std::get<0>(info.param).name) +
-             (std::get<1>(info.param) ? "Forward" : "Backward");
-    });
+INSTANTIATE_TEST_SUITE_P(Effects, EachEffectOnTheScreen,
+                         testing::Combine(testing::ValuesIn(kEffects), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<EffectName, bool>>& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "Forward" : "Backward");
+                         });
 
 // Another program painting the screen while an effect plays: it has to wait
 // for the playing to end, so the erasing finds what the drawing left.

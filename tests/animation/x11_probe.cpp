@@ -68,7 +68,8 @@ void OtherPainter::Fill(const QRect& rect, unsigned rgb) {
     v.foreground = rgb;  // a TrueColor screen of 24 bits
     v.subwindow_mode = IncludeInferiors;
     GC gc = XCreateGC(d, root, GCForeground | GCSubwindowMode, &v);
-    XFillRectangle(d, root, gc, rect.x(), rect.y(), unsigned(rect.width()), unsigned(rect.height()));
+    XFillRectangle(d, root, gc, rect.x(), rect.y(), unsigned(rect.width()),
+                   unsigned(rect.height()));
     XFreeGC(d, gc);
     XSync(d, False);
   });

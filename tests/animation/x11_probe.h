@@ -1,8 +1,8 @@
 // What the tests ask of the X server directly.
 #pragma once
 
-#include <QRect>
 #include <QtGui/qwindowdefs.h>
+#include <QRect>
 #include <memory>
 
 // A window as the X server has it, asked on the program's own connection

@@ -53,23 +53,36 @@ TEST_F(Handlers, TrackBarAndTextBoxStayInStep) {
     int depth;
   };
   auto none = [](TTrackBar*, TEdit*) {};
-  auto barTo0 = [](TTrackBar* b, TEdit*) { b->setFocus(); QTest::keyClick(b, Qt::Key_Home); };
+  auto barTo0 = [](TTrackBar* b, TEdit*) {
+    b->setFocus();
+    QTest::keyClick(b, Qt::Key_Home);
+  };
   const Case cases[] = {
       {"the bar moved, the text differs", none,
-       [](TTrackBar* b, TEdit*) { b->setFocus(); QTest::keyClick(b, Qt::Key_Right); }, 31, 31, "31", 2, 2},
+       [](TTrackBar* b, TEdit*) {
+         b->setFocus();
+         QTest::keyClick(b, Qt::Key_Right);
+       },
+       31, 31, "31", 2, 2},
       {"the bar reports a move, the text already agrees",
-       [](TTrackBar* b, TEdit*) { b->setFocus(); QTest::keyClick(b, Qt::Key_End); },
+       [](TTrackBar* b, TEdit*) {
+         b->setFocus();
+         QTest::keyClick(b, Qt::Key_End);
+       },
        [](TTrackBar* b, TEdit*) { QTest::keyClick(b, Qt::Key_End); }, 360, 360, "360", 1, 1},
       {"a fraction on the bar's whole number",
-       [](TTrackBar*, TEdit* e) { e->setFocus(); QTest::keyClick(e, Qt::Key_End); QTest::keyClicks(e, Sep()); },
+       [](TTrackBar*, TEdit* e) {
+         e->setFocus();
+         QTest::keyClick(e, Qt::Key_End);
+         QTest::keyClicks(e, Sep());
+       },
        [](TTrackBar*, TEdit* e) { QTest::keyClicks(e, "5"); }, 30.5f, 30, "30" + Sep() + "5", 1, 1},
-      {"another whole number, typed exactly", none,
-       [](TTrackBar*, TEdit* e) { Retype(e, "4"); }, 4, 4, "4", 2, 2},
-      {"another number with a fraction, pasted",
-       [](TTrackBar*, TEdit* e) { Retype(e, "10"); },
+      {"another whole number, typed exactly", none, [](TTrackBar*, TEdit* e) { Retype(e, "4"); }, 4,
+       4, "4", 2, 2},
+      {"another number with a fraction, pasted", [](TTrackBar*, TEdit* e) { Retype(e, "10"); },
        [](TTrackBar*, TEdit* e) { Paste(e, "200" + Sep() + "9"); }, 200, 200, "200", 3, 3},
-      {"blanks around the number", none,
-       [](TTrackBar*, TEdit* e) { Paste(e, " 45 "); }, 45, 45, "45", 3, 3},
+      {"blanks around the number", none, [](TTrackBar*, TEdit* e) { Paste(e, " 45 "); }, 45, 45,
+       "45", 3, 3},
       {"an exponent", none, [](TTrackBar*, TEdit* e) { Paste(e, "1e2"); }, 100, 100, "100", 3, 3},
       {"360 itself", none, [](TTrackBar*, TEdit* e) { Paste(e, "360"); }, 360, 360, "360", 2, 2},
       {"361", none, [](TTrackBar*, TEdit* e) { Paste(e, "361"); }, 0, 0, "0", 3, 3},
@@ -79,11 +92,12 @@ TEST_F(Handlers, TrackBarAndTextBoxStayInStep) {
       {"letters", none, [](TTrackBar*, TEdit* e) { Retype(e, "x"); }, 0, 0, "0", 3, 3},
       {"a second separator", none,
        [](TTrackBar*, TEdit* e) { Paste(e, "1" + Sep() + "2" + Sep() + "3"); }, 0, 0, "0", 3, 3},
-      {"the other separator", none,
-       [](TTrackBar*, TEdit* e) { Paste(e, "1" + OtherSep() + "5"); }, 0, 0, "0", 3, 3},
-      {"a number too large", none, [](TTrackBar*, TEdit* e) { Paste(e, "1e400"); }, 0, 0, "0", 3, 3},
-      {"letters while the bar stands at 0", barTo0,
-       [](TTrackBar*, TEdit* e) { Retype(e, "x"); }, 0, 0, "x", 1, 1},
+      {"the other separator", none, [](TTrackBar*, TEdit* e) { Paste(e, "1" + OtherSep() + "5"); },
+       0, 0, "0", 3, 3},
+      {"a number too large", none, [](TTrackBar*, TEdit* e) { Paste(e, "1e400"); }, 0, 0, "0", 3,
+       3},
+      {"letters while the bar stands at 0", barTo0, [](TTrackBar*, TEdit* e) { Retype(e, "x"); }, 0,
+       0, "x", 1, 1},
       {"an empty text while the bar stands at 0", barTo0,
        [](TTrackBar*, TEdit* e) { Retype(e, ""); }, 0, 0, "", 1, 1},
   };
@@ -177,19 +191,33 @@ TEST_F(Handlers, SpinEditAndCoordinateStayInStep) {
       {"steps down", "20", [](TCSpinEdit* s) { QTest::keyClick(s, Qt::Key_Down); }, 0, "0", 1},
       {"steps up with its button", "60",
        [](TCSpinEdit* s) { QTest::mouseClick(s->UpButton(), Qt::LeftButton); }, 80, "80", 1},
-      {"steps up from 100", "100", [](TCSpinEdit* s) { QTest::keyClick(s, Qt::Key_Up); }, 100, "100", 0},
-      {"steps down from 0", "0", [](TCSpinEdit* s) { QTest::keyClick(s, Qt::Key_Down); }, 0, "0", 0},
-      {"a whole number in range, key by key", "20", [](TCSpinEdit* s) { Retype(s, "75"); }, 75, "75", 2},
-      {"2, 5 and 0 over a selected text", "60", [](TCSpinEdit* s) { Retype(s, "250"); }, 100, "100", 4},
+      {"steps up from 100", "100", [](TCSpinEdit* s) { QTest::keyClick(s, Qt::Key_Up); }, 100,
+       "100", 0},
+      {"steps down from 0", "0", [](TCSpinEdit* s) { QTest::keyClick(s, Qt::Key_Down); }, 0, "0",
+       0},
+      {"a whole number in range, key by key", "20", [](TCSpinEdit* s) { Retype(s, "75"); }, 75,
+       "75", 2},
+      {"2, 5 and 0 over a selected text", "60", [](TCSpinEdit* s) { Retype(s, "250"); }, 100, "100",
+       4},
       {"a minus in front of the number", "40",
-       [](TCSpinEdit* s) { s->setFocus(); QTest::keyClick(s, Qt::Key_Home); QTest::keyClick(s, Qt::Key_Minus); },
+       [](TCSpinEdit* s) {
+         s->setFocus();
+         QTest::keyClick(s, Qt::Key_Home);
+         QTest::keyClick(s, Qt::Key_Minus);
+       },
        -40, "-40", 1},
       {"everything deleted", "40", [](TCSpinEdit* s) { Retype(s, ""); }, 0, "0", 2},
       {"a minus typed first", "40", [](TCSpinEdit* s) { Retype(s, "-"); }, 0, "0", 2},
       {"a separator typed", "40",
-       [](TCSpinEdit* s) { s->setFocus(); QTest::keyClick(s, Qt::Key_End); QTest::keyClicks(s, Sep()); }, 0, "0", 2},
+       [](TCSpinEdit* s) {
+         s->setFocus();
+         QTest::keyClick(s, Qt::Key_End);
+         QTest::keyClicks(s, Sep());
+       },
+       0, "0", 2},
       {"letters pasted", "40", [](TCSpinEdit* s) { Paste(s, "abc"); }, 0, "0", 2},
-      {"a number beyond 32 bits pasted", "40", [](TCSpinEdit* s) { Paste(s, "99999999999"); }, 0, "0", 2},
+      {"a number beyond 32 bits pasted", "40", [](TCSpinEdit* s) { Paste(s, "99999999999"); }, 0,
+       "0", 2},
   };
   for (const SpinPair& pair : kSpins) {
     TCSpinEdit* spin = Form1->*pair.spin;
@@ -255,23 +283,45 @@ TEST_F(Handlers, TheGridSwitchRepaintsAtOnce) {
     EXPECT_EQ(Frames() - before, 1);
   }
   const long long before = Frames();
-  QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton, {}, QPoint(8, Form1->CheckBox1->height() / 2));
+  QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton, {},
+                    QPoint(8, Form1->CheckBox1->height() / 2));
   EXPECT_FALSE(Form1->CheckBox1->Checked());
   EXPECT_EQ(Frames() - before, 1);
 }
 
 TEST_F(Handlers, NoTextMakesAChainRunAway) {
   DepthProbe probe;
-  for (TNotifyEvent* e : {&Form1->TrackBar1->OnChange, &Form1->Edit1->OnChange, &Form1->CSpinEdit1->OnChange})
+  for (TNotifyEvent* e :
+       {&Form1->TrackBar1->OnChange, &Form1->Edit1->OnChange, &Form1->CSpinEdit1->OnChange})
     probe.Wrap(*e);
   const QString texts[] = {
-      "", "-", "+", "0", "360", "360" + Sep() + "0001", "359" + Sep() + "9999", "1e-400", "1e400",
-      "-0", "+360", "  7  ", "\t7", "7\n", "١٢", QString(40000, QLatin1Char('9')),
-      QString("1") + QChar(0), "NaN", "inf", "0x1F", "1" + Sep() + "5e1", "3" + Sep() + "6e2",
+      "",
+      "-",
+      "+",
+      "0",
+      "360",
+      "360" + Sep() + "0001",
+      "359" + Sep() + "9999",
+      "1e-400",
+      "1e400",
+      "-0",
+      "+360",
+      "  7  ",
+      "\t7",
+      "7\n",
+      "١٢",
+      QString(40000, QLatin1Char('9')),
+      QString("1") + QChar(0),
+      "NaN",
+      "inf",
+      "0x1F",
+      "1" + Sep() + "5e1",
+      "3" + Sep() + "6e2",
   };
   for (int start : {0, 30, 360}) {
     for (const QString& t : texts) {
-      SCOPED_TRACE(testing::Message() << "bar " << start << ", text '" << t.left(20).toStdString() << "'");
+      SCOPED_TRACE(testing::Message()
+                   << "bar " << start << ", text '" << t.left(20).toStdString() << "'");
       Form1->TrackBar1->SetPosition(start);
       probe.deepest = 0;
       Paste(Form1->Edit1, t);

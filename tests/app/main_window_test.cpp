@@ -112,8 +112,8 @@ TEST_F(MainWindow, StartsWithTheValuesOfTheLayoutAndTheViewSetUp) {
 }
 
 TEST_F(MainWindow, TabVisitsTheNineControlsAndTheMemoOnceShown) {
-  const std::vector<QWidget*> nine = {Form1->TrackBar2, Form1->Edit1,      Form1->Edit2,
-                                      Form1->BitBtn1,   Form1->CheckBox1,  Form1->CSpinEdit1,
+  const std::vector<QWidget*> nine = {Form1->TrackBar2,  Form1->Edit1,      Form1->Edit2,
+                                      Form1->BitBtn1,    Form1->CheckBox1,  Form1->CSpinEdit1,
                                       Form1->CSpinEdit2, Form1->CSpinEdit3, Form1->TrackBar1};
   auto walk = [](std::size_t steps) {
     std::vector<QWidget*> seen;
@@ -163,14 +163,17 @@ TEST_F(MainWindow, ResizingChangesOnlyTheViewAndSetsTheSameProjectionEachTime) {
   const TNotifyEvent original = Form1->OpenGLPanel1->OnResize;
   Form1->OpenGLPanel1->OnResize = TNotifyEvent(std::function<void(TObject*)>([&](TObject* s) {
     original(s);
-    reported.push_back(QSize(Form1->OpenGLPanel1->DeviceWidth(), Form1->OpenGLPanel1->DeviceHeight()));
+    reported.push_back(
+        QSize(Form1->OpenGLPanel1->DeviceWidth(), Form1->OpenGLPanel1->DeviceHeight()));
   }));
   for (QSize size : {QSize(1100, 519), QSize(600, 519), QSize(1100, 700), QSize(804, 519)}) {
     SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
     Form1->resize(size);
     QCoreApplication::processEvents();
-    EXPECT_EQ(Form1->OpenGLPanel1->Widget()->geometry(), QRect(0, 0, size.width() - 324, size.height()));
-    EXPECT_EQ(Form1->Panel1->Widget()->geometry(), QRect(size.width() - 324, 0, 324, size.height()));
+    EXPECT_EQ(Form1->OpenGLPanel1->Widget()->geometry(),
+              QRect(0, 0, size.width() - 324, size.height()));
+    EXPECT_EQ(Form1->Panel1->Widget()->geometry(),
+              QRect(size.width() - 324, 0, 324, size.height()));
     EXPECT_EQ(Form1->TrackBar1->Widget()->geometry(), QRect(8, 48, 257, 45));
     ASSERT_FALSE(reported.empty());
     EXPECT_EQ(reported.back(), QSize(size.width() - 324, size.height()));
@@ -192,9 +195,8 @@ TEST_F(MainWindow, ResizingChangesOnlyTheViewAndSetsTheSameProjectionEachTime) {
 
 TEST_F(MainWindow, EveryControlHasItsOwnNameForScreenReaders) {
   const std::vector<std::pair<QWidget*, QString>> named = {
-      {Form1->TrackBar1, "Угол X"},  {Form1->TrackBar2, "Угол Y"},
-      {Form1->CSpinEdit1, "X"},      {Form1->CSpinEdit2, "Y"},
-      {Form1->CSpinEdit3, "Z"},      {Form1->CheckBox1, "Сетка"},
+      {Form1->TrackBar1, "Угол X"}, {Form1->TrackBar2, "Угол Y"}, {Form1->CSpinEdit1, "X"},
+      {Form1->CSpinEdit2, "Y"},     {Form1->CSpinEdit3, "Z"},     {Form1->CheckBox1, "Сетка"},
       {Form1->BitBtn1, "OK"},
   };
   for (const auto& [w, name] : named) {
@@ -203,10 +205,10 @@ TEST_F(MainWindow, EveryControlHasItsOwnNameForScreenReaders) {
     EXPECT_EQ(a->text(QAccessible::Name), name);
   }
   std::set<QString> names;
-  for (QWidget* w : std::vector<QWidget*>{Form1->OpenGLPanel1, Form1->TrackBar1, Form1->TrackBar2,
-                                          Form1->Edit1, Form1->Edit2, Form1->BitBtn1,
-                                          Form1->CheckBox1, Form1->CSpinEdit1, Form1->CSpinEdit2,
-                                          Form1->CSpinEdit3, Form1->Memo1}) {
+  for (QWidget* w :
+       std::vector<QWidget*>{Form1->OpenGLPanel1, Form1->TrackBar1, Form1->TrackBar2, Form1->Edit1,
+                             Form1->Edit2, Form1->BitBtn1, Form1->CheckBox1, Form1->CSpinEdit1,
+                             Form1->CSpinEdit2, Form1->CSpinEdit3, Form1->Memo1}) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
     ASSERT_NE(a, nullptr);
     const QString name = a->text(QAccessible::Name);
@@ -222,9 +224,8 @@ TEST_F(MainWindow, EveryControlHasItsOwnNameForScreenReaders) {
 }
 
 TEST_F(MainWindow, AnExceptionFromAHandlerShowsTheErrorBoxAndTheLoopGoesOn) {
-  Form1->CheckBox1->OnClick = TNotifyEvent(std::function<void(TObject*)>([](TObject*) {
-    throw Exception("Сбой обработчика");
-  }));
+  Form1->CheckBox1->OnClick = TNotifyEvent(
+      std::function<void(TObject*)>([](TObject*) { throw Exception("Сбой обработчика"); }));
   Form1->CheckBox1->setFocus();
   for (int i = 0; i < 2; ++i) {
     auto seen = AnswerNextBox(3000);

@@ -8,15 +8,15 @@
 
 #include <GL/gl.h>
 
+#include <malloc.h>
+#include <unistd.h>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdlib>
-#include <malloc.h>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 #include "figures.h"
 #include "main_window_fixture.h"
@@ -80,7 +80,7 @@ TEST_F(Soak, RandomUserEventsKeepEveryPromise) {
   TCSpinEdit* spins[] = {Form1->CSpinEdit1, Form1->CSpinEdit2, Form1->CSpinEdit3};
   float* angles[] = {&viewState.rotX, &viewState.rotY};
   float* coordinates[] = {&viewState.xn, &viewState.yn, &viewState.zn};
-  const Qt::Key barKeys[] = {Qt::Key_Left, Qt::Key_Right,    Qt::Key_Up,   Qt::Key_Down,
+  const Qt::Key barKeys[] = {Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,   Qt::Key_Down,
                              Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
   const QString alphabet = QStringLiteral("0123456789-+.,eE x") + DecimalSeparator();
   auto randomText = [&](int maxLength) {
@@ -227,13 +227,15 @@ TEST_F(Soak, RandomUserEventsKeepEveryPromise) {
       const bool ok = whole && *whole <= 100 && *coordinates[k] == static_cast<float>(*whole);
       if (!ok) {
         ADD_FAILURE() << "event " << i << " (" << what << "), coordinate " << k << ": "
-                      << *coordinates[k] << ", text '" << spins[k]->Text().left(40).toStdString() << "'";
+                      << *coordinates[k] << ", text '" << spins[k]->Text().left(40).toStdString()
+                      << "'";
         return;
       }
     }
     if (gl_errors || stack_faults || boxes) {
       ADD_FAILURE() << "event " << i << " (" << what << "): " << gl_errors << " OpenGL errors, "
-                    << stack_faults << " frames off the matrix stack's start, " << boxes << " boxes";
+                    << stack_faults << " frames off the matrix stack's start, " << boxes
+                    << " boxes";
       return;
     }
     if (i == 999) rss_after_1000 = measure();
@@ -245,8 +247,9 @@ TEST_F(Soak, RandomUserEventsKeepEveryPromise) {
   Form1->resize(804, 519);
   QCoreApplication::processEvents();
   const long rss_end = NeededResidentKiB();
-  std::printf("soak: %ld events, %ld frames, resident %ld KiB after 1000 events, %ld KiB at the end\n",
-              events, frames, rss_after_1000, rss_end);
+  std::printf(
+      "soak: %ld events, %ld frames, resident %ld KiB after 1000 events, %ld KiB at the end\n",
+      events, frames, rss_after_1000, rss_end);
   EXPECT_GT(frames, events / 4);
   if (events >= 1000) {
     EXPECT_LE(rss_end - rss_after_1000, 8 * 1024) << "resident memory grew";

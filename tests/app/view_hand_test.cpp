@@ -26,9 +26,9 @@ TEST(DraggedAngle, HalfADegreeAPixelRoundedAndWrapped) {
     double movement;
     int expected;
   } const cases[] = {
-      {20, 100, 70},    {20, -200, 280}, {30, 60, 60},    {0, 0, 0},      {359, 2, 0},
-      {0, -1, 359},     {20, 1, 21},     {20, -1, 20},    {20, 0.9, 20},  {20, 3, 22},
-      {20, -3, 19},     {0, 720, 0},     {0, -721, 359},    {10, 1440.4, 10}, {360, 0, 0},
+      {20, 100, 70}, {20, -200, 280}, {30, 60, 60},   {0, 0, 0},        {359, 2, 0},
+      {0, -1, 359},  {20, 1, 21},     {20, -1, 20},   {20, 0.9, 20},    {20, 3, 22},
+      {20, -3, 19},  {0, 720, 0},     {0, -721, 359}, {10, 1440.4, 10}, {360, 0, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(DraggedAngle(c.at_press, c.movement), c.expected)
@@ -128,7 +128,8 @@ TEST_F(ViewPicture, TheMenuNamesItsItems) {
     items << a->text();
     EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
   }
-  EXPECT_EQ(items, QStringList({"Копировать изображение", "Сохранить изображение…", "Эпюр точки A"}));
+  EXPECT_EQ(items,
+            QStringList({"Копировать изображение", "Сохранить изображение…", "Эпюр точки A"}));
   // The épure's item shows its key.
   const QAction* epure = menu->actions().back();
   EXPECT_EQ(epure->shortcut(), QKeySequence(Qt::Key_F3));
@@ -139,8 +140,8 @@ TEST_F(ViewPicture, CopiedAndSavedPicturesAreThePresentedFrame) {
   Form1->TrackBar2->SetPosition(70);
   const QImage shown = RepaintAndCapture(Form1->OpenGLPanel1);
   ASSERT_FALSE(shown.isNull());
-  EXPECT_EQ(shown.size(), QSize(Form1->OpenGLPanel1->DeviceWidth(),
-                                Form1->OpenGLPanel1->DeviceHeight()));
+  EXPECT_EQ(shown.size(),
+            QSize(Form1->OpenGLPanel1->DeviceWidth(), Form1->OpenGLPanel1->DeviceHeight()));
 
   ViewHand* hand = Form1->findChild<ViewHand*>();
   ASSERT_NE(hand, nullptr);

@@ -42,14 +42,8 @@ TEST(Application, ErrorBoxTextEndsWithAFullStopOnlyAfterLettersAndDigits) {
     QString message, shown;
   };
   const Case cases[] = {
-      {"Boom", "Boom."},
-      {"Value 5", "Value 5."},
-      {"Ошибка", "Ошибка."},
-      {"Done.", "Done."},
-      {"Stop!", "Stop!"},
-      {"(see above)", "(see above)"},
-      {"a-", "a-"},
-      {"", ""},
+      {"Boom", "Boom."},  {"Value 5", "Value 5."},        {"Ошибка", "Ошибка."}, {"Done.", "Done."},
+      {"Stop!", "Stop!"}, {"(see above)", "(see above)"}, {"a-", "a-"},          {"", ""},
       {"/", "/."},
   };
   for (const Case& c : cases) {
@@ -128,7 +122,8 @@ TEST_F(EscapingException, TheSilentAbortShowsNothing) {
 TEST(Application, AnExceptionInOnCreateIsShownAndTheFormStillMade) {
   struct CreateFails : TForm {
     explicit CreateFails(TControl* owner) : TForm(owner) {
-      OnCreate = TNotifyEvent(std::function<void(TObject*)>([](TObject*) { throw Exception("in create"); }));
+      OnCreate = TNotifyEvent(
+          std::function<void(TObject*)>([](TObject*) { throw Exception("in create"); }));
     }
   };
   CreateFails* made = nullptr;

@@ -79,7 +79,8 @@ TEST_F(Alignment, ResizingTheFormResizesOnlyTheClientControl) {
   struct Case {
     int width, height;
   };
-  for (const Case& c : {Case{1000, 519}, Case{500, 519}, Case{324, 519}, Case{804, 700}, Case{804, 519}}) {
+  for (const Case& c :
+       {Case{1000, 519}, Case{500, 519}, Case{324, 519}, Case{804, 700}, Case{804, 519}}) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
     form->resize(c.width, c.height);
     QCoreApplication::processEvents();
@@ -156,8 +157,7 @@ TEST(KeyboardOrder, FollowsTabOrderWithinEachParentAndSkipsHiddenPanels) {
   memo->SetTabOrder(0);
   hidden->Hide();
 
-  EXPECT_EQ(form->TabList(),
-            (std::vector<TControl*>{first, second, third, box, button, memo}));
+  EXPECT_EQ(form->TabList(), (std::vector<TControl*>{first, second, third, box, button, memo}));
   ASSERT_TRUE(ShowAndActivate(form.get()));
   // The first stop takes the focus when the window is activated.
   EXPECT_EQ(QApplication::focusWidget(), first);
@@ -248,7 +248,8 @@ TEST(Fonts, NegativeHeightsAreCharacterHeightsInPixels) {
 TEST(Fonts, TheLayoutFaceFallsBackToAnInstalledSansWithCyrillic) {
   const QString family = TControl::ResolveFamily("MS Sans Serif");
   ASSERT_FALSE(family.isEmpty());
-  EXPECT_TRUE(QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic)) << family.toStdString();
+  EXPECT_TRUE(QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic))
+      << family.toStdString();
   TFont f;
   f.Height = -19;
   const QFont font = TControl::ToQFont(f);

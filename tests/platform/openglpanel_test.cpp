@@ -77,7 +77,6 @@ class OpenGLPanel : public ::testing::Test {
     return QTest::qWaitFor([&] { return panel->FramesPresented() > 0; }, 5000);
   }
 
-
   std::unique_ptr<TForm> form;
   TOpenGLPanel* panel = nullptr;
   std::vector<std::string> trace;
@@ -245,8 +244,8 @@ TEST_F(OpenGLPanel, HandsTheMouseToItsHandlersAndShowsNoHintWhileAButtonIsHeld) 
   QTest::mouseRelease(surface, Qt::RightButton, Qt::NoModifier, QPoint(10, 20));
   // (A press somewhere else first moves the pointer there.)
   EXPECT_EQ(seen, (std::vector<std::string>{"move 0 50,50", "down 0 50,50", "move 0 60,55",
-                                             "move 0 61,56", "up 0 61,56", "move 0 10,20",
-                                             "down 1 10,20", "up 1 10,20"}));
+                                            "move 0 61,56", "up 0 61,56", "move 0 10,20",
+                                            "down 1 10,20", "up 1 10,20"}));
   // Resting with no button held shows it again.
   QTest::mouseMove(surface, QPoint(70, 60));
   EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));

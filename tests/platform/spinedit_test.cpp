@@ -110,8 +110,8 @@ TEST_F(SpinEdit, StepsByItsIncrementWithinTheRange) {
     int fires;
   };
   const Case cases[] = {
-      {"20", Qt::Key_Up, "40", 1},   {"20", Qt::Key_Down, "0", 1}, {"0", Qt::Key_Down, "0", 0},
-      {"100", Qt::Key_Up, "100", 0}, {"90", Qt::Key_Up, "100", 1}, {"-30", Qt::Key_Up, "0", 1},
+      {"20", Qt::Key_Up, "40", 1},     {"20", Qt::Key_Down, "0", 1}, {"0", Qt::Key_Down, "0", 0},
+      {"100", Qt::Key_Up, "100", 0},   {"90", Qt::Key_Up, "100", 1}, {"-30", Qt::Key_Up, "0", 1},
       {"250", Qt::Key_Down, "100", 1}, {"abc", Qt::Key_Up, "20", 2},
   };
   for (const Case& c : cases) {
@@ -168,15 +168,15 @@ TEST_F(SpinEdit, ChangeHandledFollowsEveryOnChange) {
   std::string order;
   log.also = [&](TObject*) { order += 'H'; };
   QObject::connect(spin, &TEdit::ChangeHandled, spin, [&] { order += 'S'; });
-  Type("45");                                     // typed, key by key
-  QTest::keyClick(spin, Qt::Key_Up);              // stepped by a key
+  Type("45");                                             // typed, key by key
+  QTest::keyClick(spin, Qt::Key_Up);                      // stepped by a key
   QTest::mouseClick(spin->DownButton(), Qt::LeftButton);  // by a button
-  spin->SetValue(70);                             // written
+  spin->SetValue(70);                                     // written
   Type("250");
-  QTest::keyClick(spin, Qt::Key_Tab);             // clamped as the focus leaves
+  QTest::keyClick(spin, Qt::Key_Tab);  // clamped as the focus leaves
   EXPECT_EQ(spin->Text(), "100");
   Type("abc");
-  EXPECT_EQ(spin->Value(), 0);                    // repaired when read
+  EXPECT_EQ(spin->Value(), 0);  // repaired when read
   QGuiApplication::clipboard()->setText(QStringLiteral("12"));
   spin->setFocus();
   QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);

@@ -15,18 +15,18 @@ TEST(TextToFloat, AcceptsExactlyTheDecimalGrammar) {
     double value;
   };
   const Case cases[] = {
-      {"45", '.', true, 45},          {"45.5", '.', true, 45.5},      {"45,5", ',', true, 45.5},
-      {" 45 ", '.', true, 45},        {"+7", '.', true, 7},           {"-1", '.', true, -1},
-      {"1e2", '.', true, 100},        {"1E+2", '.', true, 100},       {"25e-1", '.', true, 2.5},
-      {"5.", '.', true, 5},           {".5", '.', true, 0.5},         {"0", '.', true, 0},
-      {"1e-400", '.', true, 0},       {"-0", '.', true, 0},        {"1e-310", '.', true, 1e-310},
-      {"", '.', false, 0},            {" ", '.', false, 0},           {"-", '.', false, 0},
-      {"+", '.', false, 0},           {".", '.', false, 0},           {"abc", '.', false, 0},
-      {"45,5", '.', false, 0},        {"45.5", ',', false, 0},        {"1.2.3", '.', false, 0},
-      {"1e", '.', false, 0},          {"1e+", '.', false, 0},         {"e5", '.', false, 0},
-      {"4 5", '.', false, 0},         {"--1", '.', false, 0},         {"1e400", '.', false, 0},
-      {"inf", '.', false, 0},         {"nan", '.', false, 0},         {"0x10", '.', false, 0},
-      {"1,000.5", '.', false, 0},     {"\t5", '.', false, 0},         {"5\n", '.', false, 0},
+      {"45", '.', true, 45},      {"45.5", '.', true, 45.5}, {"45,5", ',', true, 45.5},
+      {" 45 ", '.', true, 45},    {"+7", '.', true, 7},      {"-1", '.', true, -1},
+      {"1e2", '.', true, 100},    {"1E+2", '.', true, 100},  {"25e-1", '.', true, 2.5},
+      {"5.", '.', true, 5},       {".5", '.', true, 0.5},    {"0", '.', true, 0},
+      {"1e-400", '.', true, 0},   {"-0", '.', true, 0},      {"1e-310", '.', true, 1e-310},
+      {"", '.', false, 0},        {" ", '.', false, 0},      {"-", '.', false, 0},
+      {"+", '.', false, 0},       {".", '.', false, 0},      {"abc", '.', false, 0},
+      {"45,5", '.', false, 0},    {"45.5", ',', false, 0},   {"1.2.3", '.', false, 0},
+      {"1e", '.', false, 0},      {"1e+", '.', false, 0},    {"e5", '.', false, 0},
+      {"4 5", '.', false, 0},     {"--1", '.', false, 0},    {"1e400", '.', false, 0},
+      {"inf", '.', false, 0},     {"nan", '.', false, 0},    {"0x10", '.', false, 0},
+      {"1,000.5", '.', false, 0}, {"\t5", '.', false, 0},    {"5\n", '.', false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "'" << c.text << "' sep " << c.separator);

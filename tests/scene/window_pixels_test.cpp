@@ -6,9 +6,9 @@
 #include <GL/gl.h>
 
 #include <QDir>
+#include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QImage>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>

@@ -64,10 +64,10 @@ bool GlxWindow::Create(Display* dpy, Window parent, int x, int y, int width, int
   wa.border_pixel = 0;
   wa.background_pixmap = None;
   wa.event_mask = event_mask;
-  window = XCreateWindow(dpy, parent, x, y, static_cast<unsigned>(width),
-                         static_cast<unsigned>(height), 0, visual->depth, InputOutput,
-                         visual->visual, CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask,
-                         &wa);
+  window =
+      XCreateWindow(dpy, parent, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                    0, visual->depth, InputOutput, visual->visual,
+                    CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask, &wa);
   XFree(visual);
   // A context made without attributes is a legacy one: fixed function and
   // immediate mode are there.

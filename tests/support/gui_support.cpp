@@ -1,16 +1,16 @@
 #include "gui_support.h"
 
-#include <QAbstractButton>
 #include <GL/gl.h>
+#include <QAbstractButton>
 
 #include <QApplication>
 #include <QClipboard>
-#include <QScreen>
-#include <QWindow>
 #include <QGuiApplication>
-#include <QTest>
 #include <QPointer>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "openglpanel.h"
 
