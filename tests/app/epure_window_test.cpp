@@ -35,12 +35,6 @@ class PaintProbe : public QObject {
   }
 };
 
-void Retype(QWidget* w, const QString& text) {
-  w->setFocus();
-  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(w, text);
-}
-
 class EpureWindowTest : public MainWindowTest {
  protected:
   void SetUp() override {
