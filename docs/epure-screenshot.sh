@@ -10,21 +10,18 @@ PROGRAM=${1:-build/app/korvex}
 OUT=docs/epure-screenshot.png
 . scripts/xserver.sh
 
-WORK=$(mktemp -d)
+WORK=$(make_private_dir)
 PROGRAM_PID=
-WM_PID=
 finish() {
   [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null || true
-  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
+  stop_window_manager
   stop_private_x
   rm -rf "$WORK"
 }
 trap finish EXIT
 
 start_private_x 1920x1080
-openbox --sm-disable >/dev/null 2>&1 &
-WM_PID=$!
-sleep 1
+start_window_manager
 XDG_RUNTIME_DIR=$WORK "$PROGRAM" >/dev/null 2>&1 </dev/null &
 PROGRAM_PID=$!
 

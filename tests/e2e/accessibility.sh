@@ -6,16 +6,9 @@ if [ -z "${KORVEX_TEST_SESSION_BUS:-}" ]; then
   KORVEX_TEST_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 . "$(dirname "$0")/lib.sh"
-BUS_PID=
-stop_bus() {
-  [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null || true
-  cleanup
-}
-trap stop_bus EXIT
 
 start_x
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/bus.log" 2>&1 &
-BUS_PID=$!
+start_accessibility_bus
 # The bridge is on as it is under a screen reader.
 start_program QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 win=$(wait_window "$CAPTION")

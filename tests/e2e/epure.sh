@@ -12,18 +12,11 @@ if [ -z "${KORVEX_TEST_SESSION_BUS:-}" ]; then
 fi
 HERE=$(dirname "$0")
 . "$HERE/lib.sh"
-BUS_PID=
-stop_bus() {
-  [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null || true
-  cleanup
-}
-trap stop_bus EXIT
 
 EPURE='Эпюр точки A'
 start_private_x 1920x1080 || fail "Xvfb did not start"
 start_openbox
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/bus.log" 2>&1 &
-BUS_PID=$!
+start_accessibility_bus
 
 # geometry WINDOW: prints "X Y W H" of the window's client area on the screen.
 geometry() {

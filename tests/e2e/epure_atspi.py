@@ -14,7 +14,8 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+
+from atspi_reader import application, pump, walk
 
 PID = int(sys.argv[1])
 KEYS = sys.argv[2:]
@@ -24,44 +25,9 @@ START = "A₁ (20; 40), A₂ (20; 60), A₃ (40; 60)"
 AFTER = os.environ["EPURE_EXPECT"]
 
 
-def pump(seconds, until):
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while context.iteration(False):
-            pass
-        if until():
-            return True
-        time.sleep(0.02)
-    return until()
-
-
-def application():
-    found = []
-
-    def find():
-        for app in pyatspi.Registry.getDesktop(0):
-            try:
-                if app is not None and app.get_process_id() == PID and app.childCount > 0:
-                    found.append(app)
-                    return True
-            except Exception:
-                pass
-        return False
-
-    if not pump(20, find):
-        sys.exit("the program is not on the accessibility bus")
-    return found[-1]
-
-
-def walk(node, out):
-    out.append(node)
-    for i in range(node.childCount):
-        walk(node.getChildAtIndex(i), out)
-    return out
-
-
-app = application()
+app = application(PID)
+if app is None:
+    sys.exit("the program is not on the accessibility bus")
 nodes = {}
 for node in walk(app, []):
     if node.name:

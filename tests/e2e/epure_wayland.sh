@@ -13,8 +13,6 @@ if [ -z "${KORVEX_TEST_SESSION_BUS:-}" ]; then
 fi
 HERE=$(dirname "$0")
 . "$HERE/lib.sh"
-BUS_PID=
-trap 'stop_weston; [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null; cleanup' EXIT
 
 seat() { DISPLAY=$KORVEX_WESTON_X_DISPLAY "$@"; }
 
@@ -94,8 +92,7 @@ wait_epure() {
 }
 
 start_weston seat || fail "weston did not start"
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/bus.log" 2>&1 &
-BUS_PID=$!
+start_accessibility_bus
 env -u DISPLAY QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$KORVEX" \
   >"$WORK/program.log" 2>&1 </dev/null &
 PROGRAM_PID=$!

@@ -14,9 +14,11 @@ XDG_RUNTIME_DIR=$(make_private_dir "$WORK")
 export XDG_RUNTIME_DIR
 PROGRAM_PID=
 WM_PID=
+BUS_PID=
 
 cleanup() {
   [ -n "$PROGRAM_PID" ] && kill -9 "$PROGRAM_PID" 2>/dev/null || true
+  [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null || true
   [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
   stop_weston
   stop_private_x
@@ -49,6 +51,15 @@ start_x() {
 start_openbox() {
   start_window_manager "$WORK/openbox.log" || fail "openbox did not start"
   WM_PID=$KORVEX_WM_PID
+}
+
+# start_accessibility_bus: the accessibility bus, as a screen reader's
+# desktop has it, on the session bus of the test's own (a script that uses
+# it first runs itself again under dbus-run-session).  BUS_PID is its
+# launcher; cleanup stops it.
+start_accessibility_bus() {
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/bus.log" 2>&1 &
+  BUS_PID=$!
 }
 
 # start_program [env assignments...]: runs the program in the background.

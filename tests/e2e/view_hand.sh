@@ -9,17 +9,10 @@ if [ -z "${KORVEX_TEST_SESSION_BUS:-}" ]; then
 fi
 . "$(dirname "$0")/lib.sh"
 SCENE_FRAME=${SCENE_FRAME:?path of scene_frame}
-BUS_PID=
-stop_bus() {
-  [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null || true
-  cleanup
-}
-trap stop_bus EXIT
 
 start_x
 start_openbox
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/bus.log" 2>&1 &
-BUS_PID=$!
+start_accessibility_bus
 
 # A folder the program may not write into.  Mode bits do not stop root, so
 # as root the program runs in a mount namespace of its own where the folder
