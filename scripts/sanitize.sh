@@ -25,6 +25,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:exitcode=86:detect_stack_use
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=87
 export KORVEX_SOAK_EVENTS=${KORVEX_SOAK_EVENTS:-10000}
+# Tests that meet a fault of a library below the program (Mesa's indirect
+# GLX client) leave that case out when this is set.
+export KORVEX_SANITIZED=1
 
 # One test is left out here: in this build another client's painting gets
 # through during an animation's server grab, which it never does in the
