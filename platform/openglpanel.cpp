@@ -396,7 +396,7 @@ QImage ReadBackBuffer(int width, int height) {
 
 QImage TOpenGLPanel::GrabFrame() {
   QImage frame;
-  PaintNow(&frame);
+  if (OnScreen()) PaintNow(&frame);
   return frame;
 }
 
@@ -415,30 +415,27 @@ void TOpenGLPanel::MouseEvent(QMouseEvent* e) {
   const std::optional<TMouseButton> button = button_of(e->button());
   // No hint while a button is held: a press puts away the one shown.
   if (e->type() != QEvent::MouseMove || buttons_held_ != 0) HoverLeft();
+  // Each handler runs as an event handler; a copy, so that a handler that
+  // rebinds itself runs to its end.
+  const auto run = [&](const TMouseEvent handler, TMouseButton b) {
+    if (handler)
+      DispatchEvent(TNotifyEvent([&](TObject* s) { handler(s, b, at.x(), at.y()); }), this);
+  };
   switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
       if (!button) break;
       buttons_held_ |= e->button();
-      if (OnMouseDown) {
-        const TMouseEvent handler = OnMouseDown;
-        DispatchEvent(TNotifyEvent([&](TObject* s) { handler(s, *button, at.x(), at.y()); }), this);
-      }
+      run(OnMouseDown, *button);
       break;
     case QEvent::MouseButtonRelease:
       if (!button || !(buttons_held_ & e->button())) break;
       buttons_held_ &= ~e->button();
-      if (OnMouseUp) {
-        const TMouseEvent handler = OnMouseUp;
-        DispatchEvent(TNotifyEvent([&](TObject* s) { handler(s, *button, at.x(), at.y()); }), this);
-      }
+      run(OnMouseUp, *button);
       break;
     case QEvent::MouseMove:
       if (buttons_held_ == 0) HoverAt(e->globalPosition().toPoint());
-      if (OnMouseMove) {
-        const TMouseEvent handler = OnMouseMove;
-        DispatchEvent(TNotifyEvent([&](TObject* s) { handler(s, mbLeft, at.x(), at.y()); }), this);
-      }
+      run(OnMouseMove, mbLeft);
       break;
     default: break;
   }

@@ -100,7 +100,8 @@ class TOpenGLPanel : public QFrame, public TControl {
 
   // Draws a frame (OnPaint) and presents it, and returns what was
   // presented: the panel's buffer read back in device pixels, opaque.
-  // Null when the panel has no context.
+  // Null, with nothing drawn, while the panel has no context or no window
+  // that can be seen (as Repaint).
   QImage GrabFrame();
 
   // What the view shows, in words, for screen readers: asked when one

@@ -1,6 +1,7 @@
 """What the end-to-end scripts share to read the program over AT-SPI as a
 screen reader does: the failures found, the event loop, the program's
 application object and the walk through its objects."""
+import sys
 import time
 
 import pyatspi
@@ -55,3 +56,13 @@ def walk(node, out):
     for i in range(node.childCount):
         walk(node.getChildAtIndex(i), out)
     return out
+
+
+def report(success):
+    """Prints the failures found, or the success line when there are none;
+    the exit code."""
+    for f in failures:
+        print("FAIL:", f, file=sys.stderr)
+    if not failures:
+        print(success)
+    return 1 if failures else 0

@@ -150,11 +150,8 @@ def main():
 
 
 def report():
-    for f in failures:
-        print("FAIL:", f, file=sys.stderr)
-    if not failures:
-        print("accessibility tree: roles, names, values, default button and description as expected")
-    return 1 if failures else 0
+    return atspi_reader.report(
+        "accessibility tree: roles, names, values, default button and description as expected")
 
 
 sys.exit(main())

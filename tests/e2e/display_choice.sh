@@ -38,17 +38,9 @@ done
 # missing, at once, exit code 0.
 #   environment | what the line must match
 while IFS='|' read -r assignments expected; do
-  code=0
   # shellcheck disable=SC2086
-  env -u DISPLAY -u WAYLAND_DISPLAY $assignments timeout 10 "$KORVEX" \
-    >"$WORK/out.log" 2>"$WORK/err.log" </dev/null || code=$?
-  case=${assignments:-nothing set}
-  [ "$code" = 124 ] && fail "$case: still running after 10 s"
-  [ "$code" = 0 ] || fail "$case: exit code $code: $(cat "$WORK/err.log")"
-  [ -s "$WORK/out.log" ] && fail "$case: printed on the standard output: $(cat "$WORK/out.log")"
-  [ "$(wc -l <"$WORK/err.log")" = 1 ] || fail "$case: not one line: $(cat "$WORK/err.log")"
-  grep -Eq "$expected" "$WORK/err.log" || fail "$case: said: $(cat "$WORK/err.log")"
-  echo "$case: $(cat "$WORK/err.log")"
+  expect_one_line "${assignments:-nothing set}" "$expected" \
+    env -u DISPLAY -u WAYLAND_DISPLAY $assignments "$KORVEX"
 done <<EOF
 |neither DISPLAY nor WAYLAND_DISPLAY is set
 WAYLAND_DISPLAY=gone|Wayland display "gone".*DISPLAY is not set

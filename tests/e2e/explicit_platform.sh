@@ -12,16 +12,8 @@ start_x
 # display beside.
 #   environment | arguments | what the line must match
 while IFS='|' read -r assignments args expected; do
-  code=0
   # shellcheck disable=SC2086
-  env $assignments timeout 10 "$KORVEX" $args >"$WORK/out.log" 2>"$WORK/err.log" </dev/null || code=$?
-  case="${assignments:-nothing set} $args"
-  [ "$code" = 124 ] && fail "$case: still running after 10 s"
-  [ "$code" = 0 ] || fail "$case: exit code $code: $(cat "$WORK/err.log")"
-  [ -s "$WORK/out.log" ] && fail "$case: printed on the standard output: $(cat "$WORK/out.log")"
-  [ "$(wc -l <"$WORK/err.log")" = 1 ] || fail "$case: not one line: $(cat "$WORK/err.log")"
-  grep -Eq "$expected" "$WORK/err.log" || fail "$case: said: $(cat "$WORK/err.log")"
-  echo "$case: $(cat "$WORK/err.log")"
+  expect_one_line "${assignments:-nothing set} $args" "$expected" env $assignments "$KORVEX" $args
 done <<EOF2
 QT_QPA_PLATFORM=wayland||^Cannot open the Wayland display "wayland-0" \(WAYLAND_DISPLAY is not set\)$
 |-platform wayland|^Cannot open the Wayland display "wayland-0" \(WAYLAND_DISPLAY is not set\)$

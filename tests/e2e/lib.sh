@@ -62,6 +62,21 @@ start_accessibility_bus() {
   BUS_PID=$!
 }
 
+# expect_one_line CASE PATTERN COMMAND [ARGS...]: the command ends within
+# 10 s with exit code 0, nothing on the standard output and one line on the
+# standard error that matches PATTERN (grep -E); says so.
+expect_one_line() {
+  local case=$1 expected=$2 code=0
+  shift 2
+  timeout 10 "$@" >"$WORK/out.log" 2>"$WORK/err.log" </dev/null || code=$?
+  [ "$code" = 124 ] && fail "$case: still running after 10 s"
+  [ "$code" = 0 ] || fail "$case: exit code $code: $(cat "$WORK/err.log")"
+  [ -s "$WORK/out.log" ] && fail "$case: printed on the standard output: $(cat "$WORK/out.log")"
+  [ "$(wc -l <"$WORK/err.log")" = 1 ] || fail "$case: not one line: $(cat "$WORK/err.log")"
+  grep -Eq "$expected" "$WORK/err.log" || fail "$case: said: $(cat "$WORK/err.log")"
+  echo "$case: $(cat "$WORK/err.log")"
+}
+
 # start_program [env assignments...]: runs the program in the background.
 start_program() {
   env "$@" "$KORVEX" >"$WORK/program.log" 2>&1 </dev/null &

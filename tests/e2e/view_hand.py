@@ -16,7 +16,7 @@ import time
 
 import pyatspi
 
-from atspi_reader import application, check, failures, pump, walk
+from atspi_reader import application, check, pump, report, walk
 
 PID = int(sys.argv[1])
 WINDOW = sys.argv[2]
@@ -242,11 +242,7 @@ def main():
     hand.drag(20, 0)
     check(pump(5, lambda: hand.angles() == ("61", "340")), f"after the last drag: {hand.angles()}")
 
-    for f in failures:
-        print("FAIL:", f, file=sys.stderr)
-    if not failures:
-        print("view in the hand: drags, focus, pixels, clipboard, saving and its failures as expected")
-    return 1 if failures else 0
+    return report("view in the hand: drags, focus, pixels, clipboard, saving and its failures as expected")
 
 
 sys.exit(main())

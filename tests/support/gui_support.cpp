@@ -1,6 +1,5 @@
 #include "gui_support.h"
 
-#include <GL/gl.h>
 #include <QAbstractButton>
 
 #include <QApplication>
@@ -44,20 +43,8 @@ QImage RepaintAndCapture(TOpenGLPanel* panel) {
     image.reinterpretAsFormat(QImage::Format_RGB32);
     return image;
   }
-  QImage image;
-  const TNotifyEvent paint = panel->OnPaint;
-  panel->OnPaint = TNotifyEvent(std::function<void(TObject*)>([&](TObject* sender) {
-    paint(sender);
-    const int w = panel->DeviceWidth(), h = panel->DeviceHeight();
-    QImage back(w, h, QImage::Format_RGBA8888);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, back.bits());
-    // OpenGL's rows run bottom up.
-    image = back.mirrored().convertToFormat(QImage::Format_RGB32);
-  }));
-  panel->Repaint();
-  panel->OnPaint = paint;
+  // The panel's own read-back of the frame it presents.
+  const QImage image = panel->GrabFrame();
   if (panel->FramesPresented() != frames + 1) return {};
   return image;
 }
