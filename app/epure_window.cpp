@@ -19,6 +19,7 @@
 #include "dispatch.h"
 #include "main_window.h"
 #include "picture.h"
+#include "titlebar.h"
 #include "view_state.h"
 
 QString EpureTitle() { return QStringLiteral("Эпюр точки A"); }
@@ -287,6 +288,9 @@ void ShowEpureWindow() {
     // the view state and repainted the view.
     for (TCSpinEdit* spin : {Form1->CSpinEdit1, Form1->CSpinEdit2, Form1->CSpinEdit3})
       QObject::connect(spin, &TEdit::ChangeHandled, window->View(), &EpureView::Follow);
+    // Where nothing else draws title bars, it has the program's own, in a
+    // window that is shown, hidden and destroyed with it.
+    if (OwnTitleBarsNeeded()) new TTitleFrame(window);
     // Beside the main window, on the screen's available area; on Wayland
     // the compositor places windows.
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
@@ -303,7 +307,7 @@ void ShowEpureWindow() {
   }
   window->View()->Follow();
   window->show();
-  window->raise();
+  window->window()->raise();
   window->activateWindow();
 }
 

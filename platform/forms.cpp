@@ -21,6 +21,7 @@
 
 #include "display.h"
 #include "stdctrls.h"
+#include "titlebar.h"
 #include "x11.h"
 
 TApplication* Application = nullptr;
@@ -38,7 +39,15 @@ TForm::TForm(TControl* owner) : QWidget(nullptr), TControl(this, nullptr) {
   SetColor(clBtnFace);
 }
 
-TForm::~TForm() = default;
+TForm::~TForm() {
+  // The frame goes with the form, which leaves it first.
+  if (TTitleFrame* frame = own_frame_) {
+    own_frame_ = nullptr;
+    removeEventFilter(frame);
+    setParent(nullptr);
+    delete frame;
+  }
+}
 
 void TForm::SetClientWidth(int w) { resize(std::max(0, w), height()); }
 void TForm::SetClientHeight(int h) { resize(width(), std::max(0, h)); }
@@ -101,12 +110,17 @@ void TForm::setVisible(bool visible) {
     bool fits = true;
     if (PlaceOnScreen(&place, &fits) && !fits) move(place);
     BeforeWindowsMadeInTree();
+    // Known only once the tree has settled whether it has OpenGL.
+    if (isWindow() && !own_frame_ && OwnTitleBarsNeeded()) own_frame_ = new TTitleFrame(this);
   }
+  // A frame of the program's own follows: it is shown and hidden with the
+  // form.
   QWidget::setVisible(visible);
 }
 
 bool TForm::PlaceOnScreen(QPoint* place, bool* fits) const {
-  if (shown_once_ || position_ != poScreenCenter || isMaximized() || isMinimized()) return false;
+  if (shown_once_ || !isWindow() || position_ != poScreenCenter || isMaximized() || isMinimized())
+    return false;
   QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
   if (!s) return false;
   const QRect area = s->availableGeometry();

@@ -12,6 +12,7 @@
 
 class QApplication;
 class TBitBtn;
+class TTitleFrame;
 
 enum TPosition { poDesigned, poScreenCenter };
 
@@ -70,6 +71,9 @@ class TForm : public QWidget, public TControl {
   TBitBtn* default_button_ = nullptr;
   bool shown_once_ = false;
   bool building_tab_order_ = false;
+  // The window with a title bar of the program's own that holds the form,
+  // where nothing else draws one (see titlebar.h); null elsewhere.
+  TTitleFrame* own_frame_ = nullptr;
 };
 
 // The application object: one per process, reached through Application.

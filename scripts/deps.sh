@@ -15,7 +15,7 @@ PACKAGES=(
   # the formatter CI checks the sources with
   clang-format
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-svg-dev qt6-qpa-plugins
-  libgl-dev libglu1-mesa-dev libx11-dev
+  libgl-dev libglu1-mesa-dev libx11-dev libwayland-dev
   # software OpenGL at run time
   libgl1-mesa-dri libglx-mesa0
   # tests and benchmarks (locales: a comma as the regional decimal separator)

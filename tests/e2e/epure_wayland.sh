@@ -14,15 +14,6 @@ fi
 HERE=$(dirname "$0")
 . "$HERE/lib.sh"
 
-seat() { DISPLAY=$KORVEX_WESTON_X_DISPLAY "$@"; }
-
-# view_box PNG: prints "W H X Y", the box of the view's background colour.
-view_box() {
-  convert "$1" -alpha off -fill black +opaque 'rgb(230,252,252)' \
-    -fill white -opaque 'rgb(230,252,252)' -format '%@\n' info: 2>/dev/null |
-    sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\1 \2 \3 \4/'
-}
-
 shot() {
   seat xdotool mousemove 5 1015
   sleep 0.6

@@ -115,6 +115,21 @@ wait_exit() {
 # A line to the log for each playing of the animation.
 LOG_PLAYINGS=QT_LOGGING_RULES=korvex.animation.info=true
 
+# colour_box PNG COLOUR: prints "W H X Y", the box of the pixels of that
+# colour (as ImageMagick writes one: 'rgb(230,252,252)').
+colour_box() {
+  convert "$1" -alpha off -fill black +opaque "$2" -fill white -opaque "$2" \
+    -format '%@\n' info: 2>/dev/null |
+    sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\1 \2 \3 \4/'
+}
+
+# view_box PNG: the box of the view's background colour (230, 252, 252).
+view_box() { colour_box "$1" 'rgb(230,252,252)'; }
+
+# seat COMMAND...: an X client of the X server behind weston's seat
+# (start_weston seat), whose pointer and keyboard are the seat's.
+seat() { DISPLAY=$KORVEX_WESTON_X_DISPLAY "$@"; }
+
 # same_image A B: the same pixel for pixel.
 same_image() {
   [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]

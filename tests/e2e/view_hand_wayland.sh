@@ -7,15 +7,6 @@ HERE=$(dirname "$0")
 . "$HERE/lib.sh"
 SCENE_FRAME=${SCENE_FRAME:?path of scene_frame}
 trap 'stop_weston; cleanup' EXIT
-
-# view_box PNG: "W H X Y", the box of the view's background colour.
-view_box() {
-  convert "$1" -alpha off -fill black +opaque 'rgb(230,252,252)' \
-    -fill white -opaque 'rgb(230,252,252)' -format '%@\n' info: 2>/dev/null |
-    sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\1 \2 \3 \4/'
-}
-seat() { DISPLAY=$KORVEX_WESTON_X_DISPLAY "$@"; }
-
 start_weston seat || fail "weston did not start"
 seat xdotool mousemove 5 1000
 env -u DISPLAY QT_QPA_PLATFORM=wayland "$KORVEX" >"$WORK/program.log" 2>&1 </dev/null &

@@ -1,19 +1,55 @@
 #!/usr/bin/env bash
 # On Wayland, where the display gives no OpenGL (no driver can be loaded),
-# the main window keeps its title bar after the box that says so: the
-# toolkit draws the decorations of Wayland windows itself, and the geometry
-# the window gives the compositor then takes them in (804x519 and the
-# margins of the title bar and the frame).
-#
-# A known limitation of the toolkit's Wayland plugin (Qt 6.4): it draws
-# decorations only where its OpenGL (EGL) buffer integration could be
-# started, so with no OpenGL no window of the program has a title bar.
-# Where that is what is seen, the test says so and is skipped (exit code
-# 77).
+# the main window still has a title bar after the box that says so: the
+# toolkit draws none there and weston offers none, so the program draws its
+# own.  The window is moved by dragging the bar, and the bar's close button
+# ends the program with exit code 0; the épure's window has such a bar too.  Driven as a user would, with weston's
+# pointer (through its own X server), and read off weston's screenshots.
 HERE=$(dirname "$0")
 . "$HERE/lib.sh"
 trap 'stop_weston; cleanup' EXIT
-start_weston seat
+
+# face_box PNG: prints "W H X Y", the box of the form's face colour: the
+# client area of the main window (with no OpenGL the view shows the face
+# too).
+face_box() { colour_box "$1" 'rgb(239,239,239)'; }
+
+# mask_main SHOT: SHOT.masked.png, the shot with the main window (bar
+# included) painted over, so that the rest of the face colour is the
+# épure's.
+mask_main() {
+  convert "$WORK/$1.png" -alpha off -fill black \
+    -draw "rectangle $FX,$((FY - 30)) $((FX + 803)),$((FY + 518))" "$WORK/$1.masked.png"
+}
+
+# find_window SHOT: sets FX FY, the client area's corner on the screen.
+find_window() {
+  for _ in $(seq 50); do
+    seat xdotool mousemove 5 1015
+    sleep 0.3
+    if weston_shot "$WORK/$1.png"; then
+      read -r w h FX FY < <(face_box "$WORK/$1.png")
+      [ "${w:-0}" -ge 800 ] && [ "${h:-0}" = 519 ] && return 0
+    fi
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended early"
+    sleep 0.2
+  done
+  fail "no client area of 804x519 on the screen"
+}
+
+# bar_at SHOT [WIDTH]: whether a bar of one colour lies right above the
+# client area at (FX, FY), across its right half (left of the close button;
+# the caption is on the left).
+bar_at() {
+  local w=${2:-804} colours
+  colours=$(convert "$WORK/$1.png" -alpha off \
+    -crop "$((w / 2 - 40))x20+$((FX + w / 2))+$((FY - 25))" -unique-colors -format '%w' info:)
+  [ "$colours" = 1 ] && [ "$FY" -ge 30 ]
+}
+
+EPURE='Эпюр точки A'
+
+start_weston seat || fail "weston did not start"
 env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client LIBGL_DRIVERS_PATH="$WORK/no-drivers" \
   "$KORVEX" >"$WORK/program.log" 2>&1 </dev/null &
 PROGRAM_PID=$!
@@ -26,25 +62,63 @@ for _ in $(seq 100); do
 done
 titled "$TITLE" || fail "no box within 10 s"
 sleep 0.5
-DISPLAY=$KORVEX_WESTON_X_DISPLAY xdotool key Return
+seat xdotool key Return
 for _ in $(seq 100); do
-  titled "$CAPTION" && grep -aq 'set_window_geometry' "$WORK/program.log" &&
-    [ "$(grep -ac 'set_window_geometry' "$WORK/program.log")" -ge 2 ] && break
+  titled "$CAPTION" && break
   kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended early"
   sleep 0.1
 done
 titled "$CAPTION" || fail "no main window within 10 s of the box"
-sleep 0.5
-# The main window's geometry: the last one given.
+
+find_window first
+bar_at first || fail "no title bar above the client area at ($FX, $FY)"
+# The window the compositor is given takes the bar in.
 geometry=$(grep -ao 'set_window_geometry([0-9, ]*)' "$WORK/program.log" | tail -n1)
-kill -s TERM "$PROGRAM_PID"
+[ "$geometry" = "set_window_geometry(0, 0, 804, 549)" ] || fail "the window's geometry: $geometry"
+echo "a title bar above the client area at ($FX, $FY); $geometry"
+
+# Dragged by its bar, the window moves with the pointer.
+before_x=$FX before_y=$FY
+seat xdotool mousemove $((FX + 500)) $((FY - 15)) sleep 0.2 mousedown 1 sleep 0.2
+for i in $(seq 10); do
+  seat xdotool mousemove $((FX + 500 + 12 * i)) $((FY - 15 + 8 * i)) sleep 0.05
+done
+seat xdotool sleep 0.2 mouseup 1
+sleep 0.5
+find_window moved
+[ "$FX" = $((before_x + 120)) ] && [ "$FY" = $((before_y + 80)) ] ||
+  fail "dragged by (120, 80) from ($before_x, $before_y), the window is at ($FX, $FY)"
+bar_at moved || fail "no title bar after the move"
+echo "dragged by its bar to ($FX, $FY)"
+
+# The épure's window has the same bar; its close button closes it alone.
+seat xdotool key F3
+for _ in $(seq 100); do
+  titled "$EPURE" && break
+  sleep 0.1
+done
+titled "$EPURE" || fail "no épure window within 10 s of F3"
+sleep 1
+seat xdotool mousemove 5 1015
+sleep 0.3
+weston_shot "$WORK/epure.png" || fail "no screenshot"
+mask_main epure
+read -r ew eh ex ey < <(face_box "$WORK/epure.masked.png")
+[ "${eh:-0}" = 460 ] || fail "no épure window of height 460 outside the main window: ${ew}x$eh"
+FX=$ex FY=$ey bar_at epure.masked "$ew" || fail "no title bar above the épure at ($ex, $ey)"
+seat xdotool mousemove $((ex + ew - 15)) $((ey - 15)) sleep 0.3 click 1
+sleep 1
+kill -0 "$PROGRAM_PID" 2>/dev/null || fail "closing the épure ended the program"
+seat xdotool mousemove 5 1015
+sleep 0.3
+weston_shot "$WORK/epure-closed.png" || fail "no screenshot"
+mask_main epure-closed
+read -r _ eh _ _ < <(face_box "$WORK/epure-closed.masked.png")
+[ "${eh:-0}" != 460 ] || fail "the épure's window is still on the screen after its close button"
+echo "the épure's window has its bar too, and its close button closed it"
+
+# The main window's close button, at the bar's right end.
+seat xdotool mousemove $((FX + 804 - 15)) $((FY - 15)) sleep 0.3 click 1
 wait_exit 10
-[ "$EXIT_CODE" = 0 ] || fail "SIGTERM: exit code $EXIT_CODE"
-case $geometry in
-  "set_window_geometry(0, 0, 804, 519)")
-    echo "KNOWN LIMITATION (Qt 6.4 Wayland plugin): no OpenGL, so no decorations: $geometry"
-    exit 77 ;;
-  "set_window_geometry(0, 0, 8"[0-9][0-9]", 5"[2-9][0-9]")")
-    echo "the main window has its decorations: $geometry" ;;
-  *) fail "the main window's geometry: ${geometry:-none}" ;;
-esac
+[ "$EXIT_CODE" = 0 ] || fail "the close button: exit code $EXIT_CODE"
+echo "the close button ended the program with exit code 0"

@@ -6,14 +6,6 @@
 # close button of its title bar.
 . "$(dirname "$0")/lib.sh"
 
-# view_box PNG: prints "W H X Y", the box of the pixels of the view's
-# background colour (230, 252, 252).
-view_box() {
-  convert "$1" -alpha off -fill black +opaque 'rgb(230,252,252)' \
-    -fill white -opaque 'rgb(230,252,252)' -format '%@\n' info: 2>/dev/null |
-    sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\1 \2 \3 \4/'
-}
-
 # check_view PNG: the view is 480x519 and shows the start-up scene; saves
 # the view alone as PNG.view.png.
 check_view() {
