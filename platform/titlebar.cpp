@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPainter>
+#include <QPolygonF>
 #include <QWindow>
 #include <algorithm>
 #include <cstring>
@@ -34,13 +35,77 @@ bool CompositorDrawsDecorations() {
   return offered;
 }
 
-// The close button: a cross, darker under the pointer.
-class CloseButton : public QAbstractButton {
+enum class BarAction { Minimise, Maximise, Close };
+
+// The width of the frame's edges by which the window is resized, and how
+// far along an edge from a corner a press takes the corner.
+constexpr int kBorder = 4;
+constexpr int kCorner = 16;
+
+// The edges of a window of that size that a press at `p` takes: within the
+// border of a side, and near a corner both of its sides.
+Qt::Edges EdgesAt(QPoint p, QSize size, int border) {
+  Qt::Edges edges;
+  if (border <= 0) return edges;
+  const bool left = p.x() < border, right = p.x() >= size.width() - border;
+  const bool top = p.y() < border, bottom = p.y() >= size.height() - border;
+  if (!left && !right && !top && !bottom) return edges;
+  if (left || ((top || bottom) && p.x() < kCorner)) edges |= Qt::LeftEdge;
+  if (right || ((top || bottom) && p.x() >= size.width() - kCorner)) edges |= Qt::RightEdge;
+  if (top || ((left || right) && p.y() < kCorner)) edges |= Qt::TopEdge;
+  if (bottom || ((left || right) && p.y() >= size.height() - kCorner)) edges |= Qt::BottomEdge;
+  return edges;
+}
+
+Qt::CursorShape CursorFor(Qt::Edges edges) {
+  const bool h = edges & (Qt::LeftEdge | Qt::RightEdge);
+  const bool v = edges & (Qt::TopEdge | Qt::BottomEdge);
+  if (h && v) {
+    // Top left and bottom right share one diagonal.
+    const bool falling = bool(edges & Qt::LeftEdge) == bool(edges & Qt::TopEdge);
+    return falling ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
+  }
+  if (h) return Qt::SizeHorCursor;
+  if (v) return Qt::SizeVerCursor;
+  return Qt::ArrowCursor;
+}
+
+// Starts the compositor's resize of the window by those edges, or, with
+// none, nothing.
+bool ResizeBy(QWidget* w, Qt::Edges edges) {
+  QWindow* window = w->window()->windowHandle();
+  return edges && window && window->startSystemResize(edges);
+}
+
+void ToggleMaximised(QWidget* w) {
+  QWidget* window = w->window();
+  if (window->isMaximized())
+    window->showNormal();
+  else
+    window->showMaximized();
+}
+
+// A button of the bar: minimise, maximise (restore when maximised) or
+// close; its sign, on a darker face under the pointer.
+class BarButton : public QAbstractButton {
  public:
-  explicit CloseButton(QWidget* parent) : QAbstractButton(parent) {
+  BarButton(BarAction action, QWidget* parent) : QAbstractButton(parent), action_(action) {
     setFocusPolicy(Qt::NoFocus);
-    setAccessibleName(QStringLiteral("Закрыть"));
-    setToolTip(QStringLiteral("Закрыть"));
+    Refresh(false);
+  }
+  void Refresh(bool maximised) {
+    maximised_ = maximised;
+    QString name;
+    switch (action_) {
+      case BarAction::Minimise: name = QStringLiteral("Свернуть"); break;
+      case BarAction::Maximise:
+        name = maximised ? QStringLiteral("Восстановить") : QStringLiteral("Развернуть");
+        break;
+      case BarAction::Close: name = QStringLiteral("Закрыть"); break;
+    }
+    setAccessibleName(name);
+    setToolTip(name);
+    update();
   }
   QSize sizeHint() const override { return {24, 24}; }
 
@@ -54,9 +119,26 @@ class CloseButton : public QAbstractButton {
       p.drawRoundedRect(rect().adjusted(1, 1, -1, -1), 3, 3);
     }
     p.setPen(QPen(palette().color(QPalette::WindowText), 1.6));
-    const QRectF cross = QRectF(rect()).adjusted(7.5, 7.5, -7.5, -7.5);
-    p.drawLine(cross.topLeft(), cross.bottomRight());
-    p.drawLine(cross.topRight(), cross.bottomLeft());
+    p.setBrush(Qt::NoBrush);
+    const QRectF sign = QRectF(rect()).adjusted(7.5, 7.5, -7.5, -7.5);
+    switch (action_) {
+      case BarAction::Minimise: p.drawLine(sign.bottomLeft(), sign.bottomRight()); break;
+      case BarAction::Maximise:
+        if (maximised_) {
+          p.drawRect(sign.adjusted(0, 2.5, -2.5, 0));
+          p.drawPolyline(
+              QPolygonF({sign.topLeft() + QPointF(2.5, 2.5), sign.topLeft() + QPointF(2.5, 0),
+                         sign.topRight(), sign.bottomRight() - QPointF(0, 2.5),
+                         sign.bottomRight() - QPointF(2.5, 2.5)}));
+        } else {
+          p.drawRect(sign);
+        }
+        break;
+      case BarAction::Close:
+        p.drawLine(sign.topLeft(), sign.bottomRight());
+        p.drawLine(sign.topRight(), sign.bottomLeft());
+        break;
+    }
   }
   void enterEvent(QEnterEvent* e) override {
     QAbstractButton::enterEvent(e);
@@ -66,49 +148,99 @@ class CloseButton : public QAbstractButton {
     QAbstractButton::leaveEvent(e);
     update();
   }
+
+ private:
+  BarAction action_;
+  bool maximised_ = false;
 };
 
-// The bar: the caption on the left, the close button on the right; a
-// press anywhere else starts a move of the window by the compositor.
-class TitleBarWidget : public QWidget {
+}  // namespace
+
+// The bar: the caption on the left, the minimise, maximise and close
+// buttons on the right; a press elsewhere starts a move of the window by
+// the compositor (along its top edge, a resize), a double click maximises
+// or restores it.
+class TTitleFrame::TitleBarWidget : public QWidget {
  public:
-  explicit TitleBarWidget(QWidget* frame) : QWidget(frame), close_(new CloseButton(this)) {
+  explicit TitleBarWidget(QWidget* frame)
+      : QWidget(frame),
+        minimise_(new BarButton(BarAction::Minimise, this)),
+        maximise_(new BarButton(BarAction::Maximise, this)),
+        close_(new BarButton(BarAction::Close, this)) {
     setAccessibleName(QStringLiteral("Заголовок окна"));
+    setMouseTracking(true);
+    connect(minimise_, &QAbstractButton::clicked, frame, &QWidget::showMinimized);
+    connect(maximise_, &QAbstractButton::clicked, frame, [frame] { ToggleMaximised(frame); });
     connect(close_, &QAbstractButton::clicked, frame, &QWidget::close);
   }
+  void WindowStateChanged() { maximise_->Refresh(window()->isMaximized()); }
 
  protected:
+  Qt::Edges EdgesUnder(QPoint p) const {
+    // Only the window's top edge (and its corners) lies in the bar.
+    const Qt::Edges edges = EdgesAt(mapTo(window(), p), window()->size(), kBorder);
+    return edges & Qt::TopEdge ? edges : Qt::Edges();
+  }
   void resizeEvent(QResizeEvent*) override {
     const int side = height() - 6;
-    close_->setGeometry(width() - side - 3, 3, side, side);
+    int x = width() - 3;
+    for (BarButton* b : {close_, maximise_, minimise_}) {
+      x -= side;
+      b->setGeometry(x, 3, side, side);
+      x -= 2;
+    }
   }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    const QColor face = palette().color(QPalette::Window).darker(112);
-    p.fillRect(rect(), face);
+    p.fillRect(rect(), palette().color(QPalette::Window).darker(112));
     p.setPen(palette().color(QPalette::Mid));
     p.drawLine(0, height() - 1, width(), height() - 1);
     QFont f = font();
     f.setBold(true);
     p.setFont(f);
     p.setPen(palette().color(QPalette::WindowText));
-    const QRect text_box(10, 0, close_->x() - 16, height());
-    const QString caption = window()->windowTitle();
-    p.drawText(text_box, Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetrics(f).elidedText(caption, Qt::ElideRight, text_box.width()));
+    const QRect text_box(10, 0, std::max(0, minimise_->x() - 16), height());
+    p.drawText(
+        text_box, Qt::AlignVCenter | Qt::AlignLeft,
+        QFontMetrics(f).elidedText(window()->windowTitle(), Qt::ElideRight, text_box.width()));
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (e->buttons() == Qt::NoButton) setCursor(CursorFor(EdgesUnder(e->position().toPoint())));
+    QWidget::mouseMoveEvent(e);
   }
   void mousePressEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && window()->windowHandle()) {
-      window()->windowHandle()->startSystemMove();
+    QWindow* window = this->window()->windowHandle();
+    if (e->button() == Qt::LeftButton && window) {
+      if (!ResizeBy(this, EdgesUnder(e->position().toPoint()))) window->startSystemMove();
       e->accept();
       return;
     }
     QWidget::mousePressEvent(e);
   }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) {
+      ToggleMaximised(this);
+      e->accept();
+      return;
+    }
+    QWidget::mouseDoubleClickEvent(e);
+  }
 
  private:
-  CloseButton* close_;
+  BarButton* minimise_;
+  BarButton* maximise_;
+  BarButton* close_;
 };
+
+namespace {
+// Whether the program's windows are scaled by a factor of the user's
+// (QT_SCALE_FACTOR other than 1, or factors per screen).
+bool ScaledByTheToolkit() {
+  if (!qEnvironmentVariableIsEmpty("QT_SCREEN_SCALE_FACTORS")) return true;
+  bool ok = false;
+  const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+  return ok && factor > 0 && !qFuzzyCompare(factor, 1.0);
+}
 }  // namespace
 
 bool OwnTitleBarsNeeded() {
@@ -116,10 +248,12 @@ bool OwnTitleBarsNeeded() {
   static const bool needed = [] {
     // The user's own choice of no decorations stands.
     if (qEnvironmentVariableIntValue("QT_WAYLAND_DISABLE_WINDOWDECORATION")) return false;
-    // The toolkit's Wayland plugin draws decorations where its EGL support
-    // started, which is also where it can make OpenGL contexts for other
-    // threads.
-    if (QOpenGLContext::supportsThreadedOpenGL()) return false;
+    // The toolkit's Wayland plugin draws decorations only where its EGL
+    // support started (which is also where it can make OpenGL contexts for
+    // other threads); and where the toolkit scales the windows, the
+    // decorations' margins, rounded to whole layout pixels, leave the
+    // client area a pixel off the size it was given.
+    if (QOpenGLContext::supportsThreadedOpenGL() && !ScaledByTheToolkit()) return false;
     return !CompositorDrawsDecorations();
   }();
   return needed;
@@ -127,21 +261,26 @@ bool OwnTitleBarsNeeded() {
 
 int TTitleFrame::BarHeight() { return 30; }
 
+int TTitleFrame::EdgeWidth() { return kBorder; }
+
 TTitleFrame::TTitleFrame(QWidget* framed)
-    : QWidget(nullptr), framed_(framed), bar_(new TitleBarWidget(this)) {
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      framed_(framed),
+      bar_(new TitleBarWidget(this)) {
+  // The bar and the edges are the window's decorations: the toolkit draws
+  // none of its own.
   setWindowTitle(framed_->windowTitle());
   setWindowIconText(framed_->windowIconText());
+  setMouseTracking(true);
   const QSize size = framed_->size();
   framed_->setParent(this);
   framed_->installEventFilter(this);
-  bar_->setGeometry(0, 0, size.width(), BarHeight());
-  framed_->setGeometry(0, BarHeight(), size.width(), size.height());
-  resize(size.width(), size.height() + BarHeight());
+  framed_->resize(size);
+  FitToFramed();
+  bar_->setGeometry(0, 0, width(), Top());
 }
 
-TTitleFrame::~TTitleFrame() {
-  if (watched_window_) watched_window_->removeEventFilter(this);
-}
+TTitleFrame::~TTitleFrame() = default;
 
 QWidget* TTitleFrame::Bar() const { return bar_; }
 
@@ -156,12 +295,15 @@ void TTitleFrame::childEvent(QChildEvent* e) {
   }
 }
 
+int TTitleFrame::Border() const { return kBorder; }
+
+int TTitleFrame::Top() const { return BarHeight(); }
+
 void TTitleFrame::FitToFramed() {
   if (!framed_) return;
-  const int bar = bar_ ? BarHeight() : 0;
-  const QSize want(framed_->width(), framed_->height() + bar);
+  const QSize want(framed_->width() + 2 * Border(), Top() + framed_->height() + Border());
   if (size() != want) resize(want);
-  if (framed_->pos() != QPoint(0, bar)) framed_->move(0, bar);
+  if (framed_->pos() != QPoint(Border(), Top())) framed_->move(Border(), Top());
 }
 
 bool TTitleFrame::eventFilter(QObject* watched, QEvent* e) {
@@ -170,7 +312,7 @@ bool TTitleFrame::eventFilter(QObject* watched, QEvent* e) {
       case QEvent::Resize: FitToFramed(); break;
       case QEvent::WindowTitleChange:
         setWindowTitle(framed_->windowTitle());
-        if (bar_) bar_->update();
+        bar_->update();
         break;
       case QEvent::IconTextChange: setWindowIconText(framed_->windowIconText()); break;
       case QEvent::ShowToParent: show(); break;
@@ -180,21 +322,8 @@ bool TTitleFrame::eventFilter(QObject* watched, QEvent* e) {
         break;
       default: break;
     }
-  } else if (watched == watched_window_ && e->type() == QEvent::Expose) {
-    DropBarIfDecorated();
   }
   return QWidget::eventFilter(watched, e);
-}
-
-void TTitleFrame::DropBarIfDecorated() {
-  if (!bar_ || !framed_ || !windowHandle() || windowHandle()->frameMargins().isNull()) return;
-  // The toolkit draws the window's decorations after all: one title bar
-  // is enough.
-  delete bar_;
-  bar_ = nullptr;
-  const QSize size = framed_->size();
-  framed_->move(0, 0);
-  resize(size);
 }
 
 void TTitleFrame::setVisible(bool visible) {
@@ -204,23 +333,43 @@ void TTitleFrame::setVisible(bool visible) {
   QWidget::setVisible(visible);
 }
 
-void TTitleFrame::showEvent(QShowEvent* e) {
-  QWidget::showEvent(e);
-  if (!watched_window_ && windowHandle()) {
-    watched_window_ = windowHandle();
-    watched_window_->installEventFilter(this);
-  }
-}
-
 void TTitleFrame::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  const int bar = bar_ ? BarHeight() : 0;
-  if (bar_) bar_->setGeometry(0, 0, width(), bar);
-  // A size the compositor gives (a maximised window, say) is the framed
-  // window's, less the bar; the program's own sizes come from the framed
-  // window.
-  const QRect place(0, bar, width(), std::max(0, height() - bar));
+  bar_->setGeometry(0, 0, width(), Top());
+  // A size the compositor gives (while resizing by an edge, or maximised)
+  // is the framed window's, less the bar and the edges; the program's own
+  // sizes come from the framed window.
+  const QRect place(Border(), Top(), std::max(0, width() - 2 * Border()),
+                    std::max(0, height() - Top() - Border()));
   if (e->spontaneous() && framed_ && framed_->geometry() != place) framed_->setGeometry(place);
+}
+
+void TTitleFrame::paintEvent(QPaintEvent*) {
+  // The edges, in the bar's colour, with an outline.
+  QPainter p(this);
+  p.fillRect(rect(), palette().color(QPalette::Window).darker(112));
+  p.setPen(palette().color(QPalette::Mid));
+  p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TTitleFrame::mouseMoveEvent(QMouseEvent* e) {
+  if (e->buttons() == Qt::NoButton)
+    setCursor(CursorFor(EdgesAt(e->position().toPoint(), size(), Border())));
+  QWidget::mouseMoveEvent(e);
+}
+
+void TTitleFrame::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton &&
+      ResizeBy(this, EdgesAt(e->position().toPoint(), size(), Border()))) {
+    e->accept();
+    return;
+  }
+  QWidget::mousePressEvent(e);
+}
+
+void TTitleFrame::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::WindowStateChange) bar_->WindowStateChanged();
 }
 
 void TTitleFrame::closeEvent(QCloseEvent* e) {

@@ -11,18 +11,22 @@
 class QWindow;
 
 // Whether the program's top-level windows need a title bar of their own: a
-// Wayland session whose toolkit plugin cannot draw decorations (no EGL)
-// and whose compositor does not offer to draw them.  Asks the compositor
-// once, on a connection of its own, the first time it is called in such a
-// session; on any other platform it is false at once.
+// Wayland session whose compositor does not offer to draw decorations,
+// where the toolkit's plugin draws none (it has no EGL) or would leave the
+// client area off its size (a scale factor of the user's).  Asks the compositor once, on a
+// connection of its own, the first time it is called in such a session; on any other platform it is
+// false at once.
 bool OwnTitleBarsNeeded();
 
 // A top-level window made of a title bar and, below it, the window it
-// frames, which becomes its child.  The caption, the size and the
-// visibility follow the framed window, and the frame goes when it goes; the bar's close button
-// closes the framed window, and the frame with it when it lets itself be closed; dragging the bar
-// moves the window.  Where the toolkit turns out to draw decorations after all, the bar is put away
-// at the first showing.
+// frames, which becomes its child, with narrow edges on the other sides.
+// The caption, the size and the visibility follow the framed window, and
+// the frame goes when it goes.  The bar's buttons minimise, maximise or
+// restore, and close: the framed window is asked, and the frame closes
+// with it when it lets itself be closed.  Dragging the bar moves the
+// window, dragging an edge or a corner resizes it, and a double click on
+// the bar maximises or restores it.  The toolkit draws no decorations of
+// its own on it.
 class TTitleFrame : public QWidget {
   Q_OBJECT
  public:
@@ -30,10 +34,10 @@ class TTitleFrame : public QWidget {
   ~TTitleFrame() override;
 
   QWidget* Framed() const { return framed_; }
-  // The bar, or null once it has been put away.
   QWidget* Bar() const;
-  // The bar's height in layout pixels.
+  // The bar's height, and the width of the other edges, in layout pixels.
   static int BarHeight();
+  static int EdgeWidth();
 
   void setVisible(bool visible) override;
 
@@ -42,13 +46,19 @@ class TTitleFrame : public QWidget {
   void childEvent(QChildEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
-  void showEvent(QShowEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
+  class TitleBarWidget;
+
+  // Where the framed window lies: the edges' width and the bar's height.
+  int Border() const;
+  int Top() const;
   void FitToFramed();
-  void DropBarIfDecorated();
 
   QWidget* framed_;
-  QWidget* bar_;
-  QWindow* watched_window_ = nullptr;
+  TitleBarWidget* bar_;
 };

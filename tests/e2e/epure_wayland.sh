@@ -45,17 +45,6 @@ print(f"A1 ({a1x}, {a1y}) A2 ({a2x}, {a2y}) A3 ({a3x}, {a3y}): scale {s:.3f}")
 PY
 }
 
-# drag X Y DX DY: the left button pressed at (X, Y), moved by (DX, DY) in
-# steps, let go: a window's title bar moves the window.
-drag() {
-  local i
-  seat xdotool mousemove "$1" "$2" sleep 0.2 mousedown 1 sleep 0.2
-  for i in $(seq 10); do
-    seat xdotool mousemove $(($1 + $3 * i / 10)) $(($2 + $4 * i / 10)) sleep 0.05
-  done
-  seat xdotool sleep 0.2 mouseup 1
-  sleep 0.5
-}
 
 # find_view SHOT: sets VX VY, the view's corner on the screen.
 find_view() {

@@ -130,6 +130,18 @@ view_box() { colour_box "$1" 'rgb(230,252,252)'; }
 # (start_weston seat), whose pointer and keyboard are the seat's.
 seat() { DISPLAY=$KORVEX_WESTON_X_DISPLAY "$@"; }
 
+# drag X Y DX DY: with the seat's pointer, the left button pressed at
+# (X, Y), moved by (DX, DY) in ten steps, let go.
+drag() {
+  local i
+  seat xdotool mousemove "$1" "$2" sleep 0.2 mousedown 1 sleep 0.2
+  for i in $(seq 10); do
+    seat xdotool mousemove $(($1 + $3 * i / 10)) $(($2 + $4 * i / 10)) sleep 0.05
+  done
+  seat xdotool sleep 0.2 mouseup 1
+  sleep 0.5
+}
+
 # same_image A B: the same pixel for pixel.
 same_image() {
   [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]

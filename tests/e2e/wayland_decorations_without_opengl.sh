@@ -2,9 +2,12 @@
 # On Wayland, where the display gives no OpenGL (no driver can be loaded),
 # the main window still has a title bar after the box that says so: the
 # toolkit draws none there and weston offers none, so the program draws its
-# own.  The window is moved by dragging the bar, and the bar's close button
-# ends the program with exit code 0; the épure's window has such a bar too.  Driven as a user would, with weston's
-# pointer (through its own X server), and read off weston's screenshots.
+# own.  Driven as a user would, with weston's pointer (through its own X
+# server), read off weston's screenshots and what the program tells the
+# compositor: the bar moves the window; the épure's window has one too,
+# whose close button closes it alone; a corner resizes the window; the
+# maximise button maximises and restores it; the close button ends the
+# program with exit code 0.
 HERE=$(dirname "$0")
 . "$HERE/lib.sh"
 trap 'stop_weston; cleanup' EXIT
@@ -19,31 +22,42 @@ face_box() { colour_box "$1" 'rgb(239,239,239)'; }
 # épure's.
 mask_main() {
   convert "$WORK/$1.png" -alpha off -fill black \
-    -draw "rectangle $FX,$((FY - 30)) $((FX + 803)),$((FY + 518))" "$WORK/$1.masked.png"
+    -draw "rectangle $((FX - 4)),$((FY - 30)) $((FX + 807)),$((FY + 522))" "$WORK/$1.masked.png"
 }
 
-# find_window SHOT: sets FX FY, the client area's corner on the screen.
+# find_window SHOT [W H]: sets FX FY, the corner on the screen of the
+# client area, W x H (804x519 unless given).
 find_window() {
+  local want_w=${2:-804} want_h=${3:-519}
   for _ in $(seq 50); do
     seat xdotool mousemove 5 1015
     sleep 0.3
     if weston_shot "$WORK/$1.png"; then
       read -r w h FX FY < <(face_box "$WORK/$1.png")
-      [ "${w:-0}" -ge 800 ] && [ "${h:-0}" = 519 ] && return 0
+      [ "${w:-0}" -ge $((want_w - 4)) ] && [ "${h:-0}" = "$want_h" ] && return 0
     fi
     kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended early"
     sleep 0.2
   done
-  fail "no client area of 804x519 on the screen"
+  fail "no client area of ${want_w}x$want_h on the screen"
 }
 
+# expect_geometry W H: the last window geometry the program gave the
+# compositor is W x H.
+expect_geometry() {
+  local geometry
+  geometry=$(grep -ao 'set_window_geometry([0-9, ]*)' "$WORK/program.log" | tail -n1)
+  [ "$geometry" = "set_window_geometry(0, 0, $1, $2)" ] || fail "the window's geometry: $geometry"
+}
+
+
 # bar_at SHOT [WIDTH]: whether a bar of one colour lies right above the
-# client area at (FX, FY), across its right half (left of the close button;
-# the caption is on the left).
+# client area at (FX, FY), between the middle and the buttons (the caption
+# is on the left).
 bar_at() {
   local w=${2:-804} colours
   colours=$(convert "$WORK/$1.png" -alpha off \
-    -crop "$((w / 2 - 40))x20+$((FX + w / 2))+$((FY - 25))" -unique-colors -format '%w' info:)
+    -crop "$((w / 2 - 100))x20+$((FX + w / 2))+$((FY - 25))" -unique-colors -format '%w' info:)
   [ "$colours" = 1 ] && [ "$FY" -ge 30 ]
 }
 
@@ -72,22 +86,21 @@ titled "$CAPTION" || fail "no main window within 10 s of the box"
 
 find_window first
 bar_at first || fail "no title bar above the client area at ($FX, $FY)"
-# The window the compositor is given takes the bar in.
-geometry=$(grep -ao 'set_window_geometry([0-9, ]*)' "$WORK/program.log" | tail -n1)
-[ "$geometry" = "set_window_geometry(0, 0, 804, 549)" ] || fail "the window's geometry: $geometry"
-echo "a title bar above the client area at ($FX, $FY); $geometry"
+# The window the compositor is given takes the bar and the edges in.
+expect_geometry 812 553
+echo "a title bar above the client area at ($FX, $FY); the window 812x553"
 
-# Dragged by its bar, the window moves with the pointer.
+# Dragged by its bar, the window moves with the pointer: towards the
+# middle of the screen, as weston places windows anywhere, so that there is
+# room for the resize below.
 before_x=$FX before_y=$FY
-seat xdotool mousemove $((FX + 500)) $((FY - 15)) sleep 0.2 mousedown 1 sleep 0.2
-for i in $(seq 10); do
-  seat xdotool mousemove $((FX + 500 + 12 * i)) $((FY - 15 + 8 * i)) sleep 0.05
-done
-seat xdotool sleep 0.2 mouseup 1
-sleep 0.5
+dx=120 dy=80
+[ "$FX" -le 236 ] || dx=-120
+[ "$FY" -le 250 ] || dy=-80
+drag $((FX + 500)) $((FY - 15)) "$dx" "$dy"
 find_window moved
-[ "$FX" = $((before_x + 120)) ] && [ "$FY" = $((before_y + 80)) ] ||
-  fail "dragged by (120, 80) from ($before_x, $before_y), the window is at ($FX, $FY)"
+[ "$FX" = $((before_x + dx)) ] && [ "$FY" = $((before_y + dy)) ] ||
+  fail "dragged by ($dx, $dy) from ($before_x, $before_y), the window is at ($FX, $FY)"
 bar_at moved || fail "no title bar after the move"
 echo "dragged by its bar to ($FX, $FY)"
 
@@ -117,8 +130,32 @@ read -r _ eh _ _ < <(face_box "$WORK/epure-closed.masked.png")
 [ "${eh:-0}" != 460 ] || fail "the épure's window is still on the screen after its close button"
 echo "the épure's window has its bar too, and its close button closed it"
 
+# Dragged by its bottom right corner, the window grows with the pointer.
+drag $((FX + 806)) $((FY + 521)) 40 30
+expect_geometry 852 583
+echo "resized by its corner to 852x583"
+
+# The maximise button, left of the close button; then the restore button
+# where the maximised window has it.
+seat xdotool mousemove $((FX - 4 + 852 - 41)) $((FY - 15)) sleep 0.3 click 1
+sleep 1
+grep -aq 'xdg_toplevel@[0-9]*\.set_maximized()' "$WORK/program.log" || fail "not maximised"
+read -r mw mh < <(grep -ao 'set_window_geometry(0, 0, [0-9]*, [0-9]*)' "$WORK/program.log" |
+  tail -n1 | sed -E 's/.*\(0, 0, ([0-9]+), ([0-9]+)\)/\1 \2/')
+[ "${mw:-0}" -gt 852 ] && [ "${mh:-0}" -gt 583 ] || fail "maximised to ${mw}x$mh"
+seat xdotool mousemove 5 1015
+sleep 0.3
+weston_shot "$WORK/maximised.png" || fail "no screenshot"
+read -r _ _ FX FY < <(face_box "$WORK/maximised.png")
+seat xdotool mousemove $((FX - 4 + mw - 41)) $((FY - 15)) sleep 0.3 click 1
+sleep 1
+grep -aq 'xdg_toplevel@[0-9]*\.unset_maximized()' "$WORK/program.log" || fail "not restored"
+expect_geometry 852 583
+echo "maximised to ${mw}x$mh by its button, and restored by it"
+find_window restored 844 549
+
 # The main window's close button, at the bar's right end.
-seat xdotool mousemove $((FX + 804 - 15)) $((FY - 15)) sleep 0.3 click 1
+seat xdotool mousemove $((FX - 4 + 852 - 15)) $((FY - 15)) sleep 0.3 click 1
 wait_exit 10
 [ "$EXIT_CODE" = 0 ] || fail "the close button: exit code $EXIT_CODE"
 echo "the close button ended the program with exit code 0"

@@ -195,6 +195,11 @@ TEST_F(OpenGLPanel, PresentsAFrameAfterEachResizeAndEachShowing) {
 TEST_F(OpenGLPanel, TheViewportCoversTheWholePanelInDevicePixels) {
   ASSERT_TRUE(ShowPanel());
   const double scale = ExpectedScale();
+  // The window keeps the size it was given, and the panel has had its
+  // device size from the first frame on: no other size came after it.
+  EXPECT_EQ(form->size(), QSize(400, 300));
+  const QSize device(qRound(400 * scale), qRound(300 * scale));
+  for (const QSize& s : resize_sizes) EXPECT_EQ(s, device);
   EXPECT_EQ(panel->DeviceWidth(), qRound(panel->Width() * scale));
   EXPECT_EQ(panel->DeviceHeight(), qRound(panel->Height() * scale));
   const QImage shot = RepaintAndCapture(panel);

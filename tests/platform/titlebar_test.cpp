@@ -13,9 +13,9 @@
 
 namespace {
 
-// Only a Wayland session with no EGL (run so by ctest) needs one; on X11,
-// and on Wayland with OpenGL, where the toolkit draws its own, a second
-// bar would be one too many.
+// Only a Wayland session with no EGL, or one scaled by a factor of the
+// user's (run so by ctest), needs one; on X11, and on Wayland with OpenGL,
+// where the toolkit draws its own, a second bar would be one too many.
 bool OwnBarsExpected() { return qEnvironmentVariableIntValue("KORVEX_OWN_TITLE_BARS_EXPECTED"); }
 
 // A window that may refuse to close.
@@ -46,29 +46,23 @@ TEST(TitleBar, FrameFollowsTheWindowItHolds) {
   framed->resize(300, 200);
   framed->setWindowTitle(QStringLiteral("Окно"));
   TTitleFrame frame(framed);
-  const int bar = TTitleFrame::BarHeight();
+  const int bar = TTitleFrame::BarHeight(), edge = TTitleFrame::EdgeWidth();
   EXPECT_EQ(framed->parentWidget(), &frame);
   EXPECT_EQ(frame.windowTitle(), QStringLiteral("Окно"));
-  EXPECT_EQ(frame.size(), QSize(300, 200 + bar));
-  EXPECT_EQ(framed->geometry(), QRect(0, bar, 300, 200));
+  EXPECT_EQ(frame.size(), QSize(300 + 2 * edge, bar + 200 + edge));
+  EXPECT_EQ(framed->geometry(), QRect(edge, bar, 300, 200));
+  // The bar and the edges are the window's only decorations.
+  EXPECT_TRUE(frame.windowFlags() & Qt::FramelessWindowHint);
   // A size given while hidden is taken at the showing.
   framed->resize(350, 220);
   framed->show();
   ASSERT_TRUE(ShowAndActivate(&frame));
-  // On Wayland the toolkit draws decorations where it has EGL; the bar is
-  // then put away, and nothing is drawn twice.
-  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
-    EXPECT_EQ(frame.Bar() != nullptr, OwnBarsExpected());
-  }
-  const int top = frame.Bar() ? bar : 0;
-  EXPECT_EQ(frame.size(), QSize(350, 220 + top));
-  EXPECT_EQ(framed->pos(), QPoint(0, top));
+  EXPECT_EQ(frame.size(), QSize(350 + 2 * edge, bar + 220 + edge));
+  EXPECT_EQ(framed->pos(), QPoint(edge, bar));
 
   framed->resize(400, 250);
-  EXPECT_EQ(frame.size(), QSize(400, 250 + top));
-  if (frame.Bar()) {
-    EXPECT_EQ(frame.Bar()->geometry(), QRect(0, 0, 400, bar));
-  }
+  EXPECT_EQ(frame.size(), QSize(400 + 2 * edge, bar + 250 + edge));
+  EXPECT_EQ(frame.Bar()->geometry(), QRect(0, 0, 400 + 2 * edge, bar));
   framed->setWindowTitle(QStringLiteral("Другое"));
   EXPECT_EQ(frame.windowTitle(), QStringLiteral("Другое"));
   framed->hide();
@@ -123,8 +117,7 @@ TEST(TitleBar, FormShownInAFrameWhereNeeded) {
   ASSERT_NE(frame, nullptr);
   EXPECT_TRUE(frame->isVisible());
   EXPECT_EQ(frame->windowTitle(), QStringLiteral("Форма"));
-  EXPECT_EQ(form->pos(), QPoint(0, TTitleFrame::BarHeight()));
-  ASSERT_NE(frame->Bar(), nullptr);
+  EXPECT_EQ(form->pos(), QPoint(TTitleFrame::EdgeWidth(), TTitleFrame::BarHeight()));
   QAbstractButton* close = CloseButtonOf(*frame);
   ASSERT_NE(close, nullptr);
   EXPECT_EQ(close->focusPolicy(), Qt::NoFocus);

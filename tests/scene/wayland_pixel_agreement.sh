@@ -7,14 +7,9 @@
 #   bash tests/scene/wayland_pixel_agreement.sh [SCALE] PATH/TO/scene_window_tests
 #
 # SCALE: the same at that scale factor (QT_SCALE_FACTOR), on an X server
-# with room for the largest window.  A known limitation of the toolkit's
-# Wayland plugin (Qt 6.4) at factors such as 1.25 and 2: the window
-# geometry it gives the compositor, its decorations' margins (3, 30, 3, 3)
-# included, is 1010x681 at 1.25 and 1616x1072 at 2, which leaves the client
-# area, and so the view, one logical pixel off (the view is 479x518 at 1.25
-# and 481x520 at 2 instead of 480x519), so the frames are of different
-# sizes.  Where that is all that differs at a scale, the test says so and is
-# skipped (exit code 77); frames of the same size that differ fail it.
+# with room for the largest window.  At such a factor the program draws its
+# own title bars on Wayland (the toolkit's would leave the client area a
+# pixel off its size), so the frames are of the same size there too.
 set -uo pipefail
 SCALE=
 (($# > 1)) && SCALE=$1 && shift
@@ -37,21 +32,16 @@ KORVEX_SCENE_SHOTS=$WORK/x11 bash "$HERE/../../scripts/xserver.sh" "$screen" "$T
   fail "the picture suite failed on X11: $(tail -n 20 "$WORK/x11.log")"
 KORVEX_SCENE_SHOTS=$WORK/wayland bash "$HERE/../../scripts/weston.sh" headless "$TESTS" >"$WORK/wayland.log" 2>&1 ||
   fail "the picture suite failed on Wayland: $(tail -n 20 "$WORK/wayland.log")"
-limited=
 for frame in start-up angles-0-0 grid-off; do
   for side in x11 wayland; do
     [ -s "$WORK/$side/$frame.png" ] || fail "no $frame frame from $side"
   done
   x11_size=$(identify -format '%wx%h' "$WORK/x11/$frame.png")
   wayland_size=$(identify -format '%wx%h' "$WORK/wayland/$frame.png")
-  if [ -n "$SCALE" ] && [ "$x11_size" != "$wayland_size" ]; then
-    echo "$frame: KNOWN LIMITATION (Qt 6.4 Wayland plugin): the view is $wayland_size device pixels on Wayland, $x11_size on X11"
-    limited=1
-    continue
-  fi
+  [ "$x11_size" = "$wayland_size" ] ||
+    fail "$frame$at: the view is $wayland_size device pixels on Wayland, $x11_size on X11"
   differing=$(compare -metric AE "$WORK/x11/$frame.png" "$WORK/wayland/$frame.png" null: 2>&1) ||
     fail "$frame$at: the frames differ in ${differing} pixels"
   [ "$differing" = 0 ] || fail "$frame$at: the frames differ in $differing pixels"
   echo "$frame: equal on X11 and Wayland$at, $x11_size"
 done
-[ -z "$limited" ] || exit 77
