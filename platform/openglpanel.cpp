@@ -35,8 +35,13 @@ class GLSurfaceWindow : public QWindow {
     setFlag(Qt::WindowDoesNotAcceptFocus);
   }
 
+  // The panel is going: what the window hears from now on is not passed
+  // on to it.
+  void Detach() { panel_ = nullptr; }
+
  protected:
   bool event(QEvent* e) override {
+    if (!panel_) return QWindow::event(e);
     switch (e->type()) {
       case QEvent::PlatformSurface: {
         auto* pe = static_cast<QPlatformSurfaceEvent*>(e);
@@ -53,11 +58,19 @@ class GLSurfaceWindow : public QWindow {
     return QWindow::event(e);
   }
 
-  void exposeEvent(QExposeEvent*) override { panel_->SurfaceExposed(); }
+  void exposeEvent(QExposeEvent*) override {
+    if (panel_) panel_->SurfaceExposed();
+  }
 
-  void mousePressEvent(QMouseEvent* e) override { panel_->MouseEvent(e); }
-  void mouseReleaseEvent(QMouseEvent* e) override { panel_->MouseEvent(e); }
-  void mouseMoveEvent(QMouseEvent* e) override { panel_->MouseEvent(e); }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (panel_) panel_->MouseEvent(e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (panel_) panel_->MouseEvent(e);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (panel_) panel_->MouseEvent(e);
+  }
 
  private:
   TOpenGLPanel* panel_;
@@ -188,7 +201,13 @@ TOpenGLPanel::TOpenGLPanel(TControl* parent)
 }
 
 TOpenGLPanel::~TOpenGLPanel() {
-  // The surface window goes with the container; the context first.
+  // The surface's native window goes first, while the panel still hears
+  // of it (its context goes with it); the window object goes with the
+  // container, after the panel, and tells it nothing more.
+  if (surface_) {
+    surface_->destroy();
+    surface_->Detach();
+  }
   if (context_) {
     context_->doneCurrent();
     context_.reset();

@@ -277,7 +277,7 @@ TTitleFrame::TTitleFrame(QWidget* framed)
   framed_->installEventFilter(this);
   framed_->resize(size);
   FitToFramed();
-  bar_->setGeometry(0, 0, width(), Top());
+  bar_->setGeometry(0, 0, width(), BarHeight());
 }
 
 TTitleFrame::~TTitleFrame() = default;
@@ -295,15 +295,11 @@ void TTitleFrame::childEvent(QChildEvent* e) {
   }
 }
 
-int TTitleFrame::Border() const { return kBorder; }
-
-int TTitleFrame::Top() const { return BarHeight(); }
-
 void TTitleFrame::FitToFramed() {
   if (!framed_) return;
-  const QSize want(framed_->width() + 2 * Border(), Top() + framed_->height() + Border());
+  const QSize want(framed_->width() + 2 * kBorder, BarHeight() + framed_->height() + kBorder);
   if (size() != want) resize(want);
-  if (framed_->pos() != QPoint(Border(), Top())) framed_->move(Border(), Top());
+  if (framed_->pos() != QPoint(kBorder, BarHeight())) framed_->move(kBorder, BarHeight());
 }
 
 bool TTitleFrame::eventFilter(QObject* watched, QEvent* e) {
@@ -335,12 +331,12 @@ void TTitleFrame::setVisible(bool visible) {
 
 void TTitleFrame::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  bar_->setGeometry(0, 0, width(), Top());
+  bar_->setGeometry(0, 0, width(), BarHeight());
   // A size the compositor gives (while resizing by an edge, or maximised)
   // is the framed window's, less the bar and the edges; the program's own
   // sizes come from the framed window.
-  const QRect place(Border(), Top(), std::max(0, width() - 2 * Border()),
-                    std::max(0, height() - Top() - Border()));
+  const QRect place(kBorder, BarHeight(), std::max(0, width() - 2 * kBorder),
+                    std::max(0, height() - BarHeight() - kBorder));
   if (e->spontaneous() && framed_ && framed_->geometry() != place) framed_->setGeometry(place);
 }
 
@@ -354,13 +350,13 @@ void TTitleFrame::paintEvent(QPaintEvent*) {
 
 void TTitleFrame::mouseMoveEvent(QMouseEvent* e) {
   if (e->buttons() == Qt::NoButton)
-    setCursor(CursorFor(EdgesAt(e->position().toPoint(), size(), Border())));
+    setCursor(CursorFor(EdgesAt(e->position().toPoint(), size(), kBorder)));
   QWidget::mouseMoveEvent(e);
 }
 
 void TTitleFrame::mousePressEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton &&
-      ResizeBy(this, EdgesAt(e->position().toPoint(), size(), Border()))) {
+      ResizeBy(this, EdgesAt(e->position().toPoint(), size(), kBorder))) {
     e->accept();
     return;
   }

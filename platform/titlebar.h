@@ -54,9 +54,6 @@ class TTitleFrame : public QWidget {
  private:
   class TitleBarWidget;
 
-  // Where the framed window lies: the edges' width and the bar's height.
-  int Border() const;
-  int Top() const;
   void FitToFramed();
 
   QWidget* framed_;
