@@ -44,11 +44,10 @@ constexpr int kCorner = 16;
 
 // The edges of a window of that size that a press at `p` takes: within the
 // border of a side, and near a corner both of its sides.
-Qt::Edges EdgesAt(QPoint p, QSize size, int border) {
+Qt::Edges EdgesAt(QPoint p, QSize size) {
   Qt::Edges edges;
-  if (border <= 0) return edges;
-  const bool left = p.x() < border, right = p.x() >= size.width() - border;
-  const bool top = p.y() < border, bottom = p.y() >= size.height() - border;
+  const bool left = p.x() < kBorder, right = p.x() >= size.width() - kBorder;
+  const bool top = p.y() < kBorder, bottom = p.y() >= size.height() - kBorder;
   if (!left && !right && !top && !bottom) return edges;
   if (left || ((top || bottom) && p.x() < kCorner)) edges |= Qt::LeftEdge;
   if (right || ((top || bottom) && p.x() >= size.width() - kCorner)) edges |= Qt::RightEdge;
@@ -76,6 +75,10 @@ bool ResizeBy(QWidget* w, Qt::Edges edges) {
   QWindow* window = w->window()->windowHandle();
   return edges && window && window->startSystemResize(edges);
 }
+
+// The colour of the bar and the edges: a shade darker than the window's
+// face.
+QColor FrameFace(const QWidget* w) { return w->palette().color(QPalette::Window).darker(112); }
 
 void ToggleMaximised(QWidget* w) {
   QWidget* window = w->window();
@@ -178,7 +181,7 @@ class TTitleFrame::TitleBarWidget : public QWidget {
  protected:
   Qt::Edges EdgesUnder(QPoint p) const {
     // Only the window's top edge (and its corners) lies in the bar.
-    const Qt::Edges edges = EdgesAt(mapTo(window(), p), window()->size(), kBorder);
+    const Qt::Edges edges = EdgesAt(mapTo(window(), p), window()->size());
     return edges & Qt::TopEdge ? edges : Qt::Edges();
   }
   void resizeEvent(QResizeEvent*) override {
@@ -192,7 +195,7 @@ class TTitleFrame::TitleBarWidget : public QWidget {
   }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Window).darker(112));
+    p.fillRect(rect(), FrameFace(this));
     p.setPen(palette().color(QPalette::Mid));
     p.drawLine(0, height() - 1, width(), height() - 1);
     QFont f = font();
@@ -343,20 +346,18 @@ void TTitleFrame::resizeEvent(QResizeEvent* e) {
 void TTitleFrame::paintEvent(QPaintEvent*) {
   // The edges, in the bar's colour, with an outline.
   QPainter p(this);
-  p.fillRect(rect(), palette().color(QPalette::Window).darker(112));
+  p.fillRect(rect(), FrameFace(this));
   p.setPen(palette().color(QPalette::Mid));
   p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void TTitleFrame::mouseMoveEvent(QMouseEvent* e) {
-  if (e->buttons() == Qt::NoButton)
-    setCursor(CursorFor(EdgesAt(e->position().toPoint(), size(), kBorder)));
+  if (e->buttons() == Qt::NoButton) setCursor(CursorFor(EdgesAt(e->position().toPoint(), size())));
   QWidget::mouseMoveEvent(e);
 }
 
 void TTitleFrame::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton &&
-      ResizeBy(this, EdgesAt(e->position().toPoint(), size(), kBorder))) {
+  if (e->button() == Qt::LeftButton && ResizeBy(this, EdgesAt(e->position().toPoint(), size()))) {
     e->accept();
     return;
   }

@@ -33,7 +33,6 @@ class TTitleFrame : public QWidget {
   explicit TTitleFrame(QWidget* framed);
   ~TTitleFrame() override;
 
-  QWidget* Framed() const { return framed_; }
   QWidget* Bar() const;
   // The bar's height, and the width of the other edges, in layout pixels.
   static int BarHeight();

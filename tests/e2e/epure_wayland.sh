@@ -14,12 +14,6 @@ fi
 HERE=$(dirname "$0")
 . "$HERE/lib.sh"
 
-shot() {
-  seat xdotool mousemove 5 1015
-  sleep 0.6
-  weston_shot "$WORK/$1.png" || fail "no screenshot"
-}
-
 # circles SHOT X Y Z: the three circles anywhere on the screen but in the
 # main window keep the convention for the point (x, y, z): A1 and A2 on one
 # vertical, A2 and A3 on one horizontal, A1 below A2 by y + z units and A3
@@ -64,7 +58,7 @@ find_view() {
 # wait_epure SHOT: waits for the épure's three circles on the screen.
 wait_epure() {
   for _ in $(seq 50); do
-    shot "$1"
+    seat_shot "$1"
     python3 "$HERE/../e2e/epure_circles.py" "$WORK/$1.png" >/dev/null 2>&1 && return 0
     sleep 0.2
   done
@@ -82,7 +76,7 @@ find_view start
 drag $((VX + 200)) $((VY - 10)) $((4 - VX)) 0
 find_view start
 echo "the main window's view at $VX,$VY"
-shot closed
+seat_shot closed
 convert "$WORK/closed.png" -alpha off -crop "480x519+$VX+$VY" +repage "$WORK/view-closed.png"
 
 # F3 on the main window, which the seat has activated.
@@ -95,7 +89,7 @@ read -r EX EY < <(python3 "$HERE/../e2e/epure_circles.py" "$WORK/open.png" | awk
   $1 == "A2" {x2 = $2; y2 = $3} $1 == "A3" {x3 = $2}
   END {s = (x3 - x2) / 60; printf "%d %d\n", x2 + 20 * s - 210, y2 + 60 * s - 230}')
 drag $((EX + 60)) $((EY - 10)) $((VX + 830 - EX)) 0
-shot open
+seat_shot open
 circles open 20 40 60
 read -r _ _ b2x b2y b3x _ <<<"$CIRCLES"
 convert "$WORK/open.png" -alpha off -crop "480x519+$VX+$VY" +repage "$WORK/view-open.png"
@@ -111,7 +105,7 @@ sleep 0.3
 EPURE_EXPECT="A₁ (20; 80), A₂ (20; 60), A₃ (80; 60)" \
   seat /usr/bin/python3 "$HERE/../e2e/epure_atspi.py" "$PROGRAM_PID" ctrl+a 8 0 ||
   fail "the épure over AT-SPI"
-shot moved
+seat_shot moved
 circles moved 20 80 60
 read -r _ _ a2x a2y a3x _ <<<"$CIRCLES"
 python3 -c "import sys; sys.exit(not (abs($a2x - $b2x) < 0.5 and abs($a2y - $b2y) < 0.5 and $a3x > $b3x + 10))" ||

@@ -130,6 +130,14 @@ view_box() { colour_box "$1" 'rgb(230,252,252)'; }
 # (start_weston seat), whose pointer and keyboard are the seat's.
 seat() { DISPLAY=$KORVEX_WESTON_X_DISPLAY "$@"; }
 
+# seat_shot NAME: weston's whole screen as $WORK/NAME.png, the seat's
+# pointer moved out of the way first.
+seat_shot() {
+  seat xdotool mousemove 5 1015
+  sleep 0.6
+  weston_shot "$WORK/$1.png" || fail "no screenshot"
+}
+
 # drag X Y DX DY: with the seat's pointer, the left button pressed at
 # (X, Y), moved by (DX, DY) in ten steps, let go.
 drag() {

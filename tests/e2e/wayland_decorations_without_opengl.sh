@@ -30,26 +30,42 @@ mask_main() {
 find_window() {
   local want_w=${2:-804} want_h=${3:-519}
   for _ in $(seq 50); do
-    seat xdotool mousemove 5 1015
-    sleep 0.3
-    if weston_shot "$WORK/$1.png"; then
-      read -r w h FX FY < <(face_box "$WORK/$1.png")
-      [ "${w:-0}" -ge $((want_w - 4)) ] && [ "${h:-0}" = "$want_h" ] && return 0
-    fi
+    seat_shot "$1"
+    read -r w h FX FY < <(face_box "$WORK/$1.png")
+    [ "${w:-0}" -ge $((want_w - 4)) ] && [ "${h:-0}" = "$want_h" ] && return 0
     kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended early"
     sleep 0.2
   done
   fail "no client area of ${want_w}x$want_h on the screen"
 }
 
-# expect_geometry W H: the last window geometry the program gave the
-# compositor is W x H.
-expect_geometry() {
-  local geometry
-  geometry=$(grep -ao 'set_window_geometry([0-9, ]*)' "$WORK/program.log" | tail -n1)
-  [ "$geometry" = "set_window_geometry(0, 0, $1, $2)" ] || fail "the window's geometry: $geometry"
+# last_geometry: prints "W H", the size in the last window geometry the
+# program gave the compositor.
+last_geometry() {
+  grep -ao 'set_window_geometry(0, 0, [0-9]*, [0-9]*)' "$WORK/program.log" | tail -n1 |
+    sed -E 's/.*\(0, 0, ([0-9]+), ([0-9]+)\)/\1 \2/'
 }
 
+# expect_geometry W H: that size is W x H.
+expect_geometry() {
+  local geometry
+  geometry=$(last_geometry)
+  [ "$geometry" = "$1 $2" ] || fail "the window's geometry: ${geometry:-none}"
+}
+
+# titled NAME: whether a Wayland window of that title has been made.
+titled() { grep -aq "xdg_toplevel@[0-9]*\.set_title(\"$1\")" "$WORK/program.log"; }
+
+# wait_titled NAME WHAT: waits up to 10 s for a window of that title; the
+# failure names WHAT.
+wait_titled() {
+  for _ in $(seq 100); do
+    titled "$1" && return 0
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended early"
+    sleep 0.1
+  done
+  fail "no $2 within 10 s"
+}
 
 # bar_at SHOT [WIDTH]: whether a bar of one colour lies right above the
 # client area at (FX, FY), between the middle and the buttons (the caption
@@ -67,22 +83,10 @@ start_weston seat || fail "weston did not start"
 env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client LIBGL_DRIVERS_PATH="$WORK/no-drivers" \
   "$KORVEX" >"$WORK/program.log" 2>&1 </dev/null &
 PROGRAM_PID=$!
-# titled NAME: whether a Wayland window of that title has been made.
-titled() { grep -aq "xdg_toplevel@[0-9]*\.set_title(\"$1\")" "$WORK/program.log"; }
-for _ in $(seq 100); do
-  titled "$TITLE" && break
-  kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended early"
-  sleep 0.1
-done
-titled "$TITLE" || fail "no box within 10 s"
+wait_titled "$TITLE" "box"
 sleep 0.5
 seat xdotool key Return
-for _ in $(seq 100); do
-  titled "$CAPTION" && break
-  kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended early"
-  sleep 0.1
-done
-titled "$CAPTION" || fail "no main window within 10 s of the box"
+wait_titled "$CAPTION" "main window after the box"
 
 find_window first
 bar_at first || fail "no title bar above the client area at ($FX, $FY)"
@@ -106,15 +110,9 @@ echo "dragged by its bar to ($FX, $FY)"
 
 # The épure's window has the same bar; its close button closes it alone.
 seat xdotool key F3
-for _ in $(seq 100); do
-  titled "$EPURE" && break
-  sleep 0.1
-done
-titled "$EPURE" || fail "no épure window within 10 s of F3"
+wait_titled "$EPURE" "épure window after F3"
 sleep 1
-seat xdotool mousemove 5 1015
-sleep 0.3
-weston_shot "$WORK/epure.png" || fail "no screenshot"
+seat_shot epure
 mask_main epure
 read -r ew eh ex ey < <(face_box "$WORK/epure.masked.png")
 [ "${eh:-0}" = 460 ] || fail "no épure window of height 460 outside the main window: ${ew}x$eh"
@@ -122,9 +120,7 @@ FX=$ex FY=$ey bar_at epure.masked "$ew" || fail "no title bar above the épure a
 seat xdotool mousemove $((ex + ew - 15)) $((ey - 15)) sleep 0.3 click 1
 sleep 1
 kill -0 "$PROGRAM_PID" 2>/dev/null || fail "closing the épure ended the program"
-seat xdotool mousemove 5 1015
-sleep 0.3
-weston_shot "$WORK/epure-closed.png" || fail "no screenshot"
+seat_shot epure-closed
 mask_main epure-closed
 read -r _ eh _ _ < <(face_box "$WORK/epure-closed.masked.png")
 [ "${eh:-0}" != 460 ] || fail "the épure's window is still on the screen after its close button"
@@ -140,12 +136,9 @@ echo "resized by its corner to 852x583"
 seat xdotool mousemove $((FX - 4 + 852 - 41)) $((FY - 15)) sleep 0.3 click 1
 sleep 1
 grep -aq 'xdg_toplevel@[0-9]*\.set_maximized()' "$WORK/program.log" || fail "not maximised"
-read -r mw mh < <(grep -ao 'set_window_geometry(0, 0, [0-9]*, [0-9]*)' "$WORK/program.log" |
-  tail -n1 | sed -E 's/.*\(0, 0, ([0-9]+), ([0-9]+)\)/\1 \2/')
+read -r mw mh < <(last_geometry)
 [ "${mw:-0}" -gt 852 ] && [ "${mh:-0}" -gt 583 ] || fail "maximised to ${mw}x$mh"
-seat xdotool mousemove 5 1015
-sleep 0.3
-weston_shot "$WORK/maximised.png" || fail "no screenshot"
+seat_shot maximised
 read -r _ _ FX FY < <(face_box "$WORK/maximised.png")
 seat xdotool mousemove $((FX - 4 + mw - 41)) $((FY - 15)) sleep 0.3 click 1
 sleep 1
