@@ -2,33 +2,26 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <memory>
 
 #include "dispatch.h"
-#include "main_window.h"
 #include "picture.h"
-#include "titlebar.h"
+#include "scene.h"
 #include "view_state.h"
 
 QString EpureTitle() { return QStringLiteral("Эпюр точки A"); }
 
-// The markers of A1, A2 and A3 in the view are drawn in 31, 10 and 5 as
-// 0xRRGGBB: blues so dark they read as black.
-QColor EpureA1Colour() { return QColor(0x00, 0x00, 0x1F); }
-QColor EpureA2Colour() { return QColor(0x00, 0x00, 0x0A); }
-QColor EpureA3Colour() { return QColor(0x00, 0x00, 0x05); }
+QColor EpureA1Colour() { return QColor(QRgb(kColourA1)); }
+QColor EpureA2Colour() { return QColor(QRgb(kColourA2)); }
+QColor EpureA3Colour() { return QColor(QRgb(kColourA3)); }
 
 namespace {
 
@@ -100,8 +93,8 @@ class EpureAccessible : public QAccessibleWidget {
 };
 
 QAccessibleInterface* DescribeEpure(const QString&, QObject* object) {
-  if (auto* view = qobject_cast<EpureView*>(object)) return new EpureAccessible(view);
-  if (auto* window = qobject_cast<EpureWindow*>(object))
+  if (auto* view = dynamic_cast<EpureView*>(object)) return new EpureAccessible(view);
+  if (auto* window = dynamic_cast<EpureWindow*>(object))
     return new QAccessibleWidget(window, QAccessible::Window);
   return nullptr;
 }
@@ -212,8 +205,8 @@ QByteArray EpureView::SvgBytes() const {
 QMenu* EpureView::MakeMenu() {
   auto* menu = new QMenu(this);
   menu->setAccessibleName(QStringLiteral("Меню эпюра"));
-  menu->addAction(QStringLiteral("Копировать изображение"), this, &EpureView::CopyEpurePicture);
-  menu->addAction(QStringLiteral("Сохранить изображение…"), this, &EpureView::SaveEpurePicture);
+  AddPictureItems(
+      menu, [this] { CopyEpurePicture(); }, [this] { SaveEpurePicture(); });
   return menu;
 }
 
@@ -226,8 +219,7 @@ void EpureView::SaveEpurePicture() {
   const QByteArray svg = SvgBytes();
   SavePicture(
       this, QStringLiteral("epure"),
-      {{QStringLiteral("Изображение PNG (*.png)"), QStringLiteral("png"),
-        [image] { return PngBytes(image); }},
+      {PngFormat(image),
        {QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral("svg"), [svg] { return svg; }}});
 }
 
@@ -254,68 +246,14 @@ EpureWindow::EpureWindow() : QWidget(nullptr, Qt::Window) {
 
 // ---- Opening ----------------------------------------------------------------
 
-QRect PlaceBeside(const QRect& mainFrame, QSize frame, const QRect& area, int minimumWidth) {
-  constexpr int kGap = 8;
-  const int h = std::min(frame.height(), area.height());
-  const int top = std::clamp(mainFrame.top(), area.top(), area.top() + area.height() - h);
-  const int right = mainFrame.left() + mainFrame.width() + kGap;  // the first column on the right
-  const int roomRight = area.left() + area.width() - right;
-  const int roomLeft = mainFrame.left() - kGap - area.left();
-  const int w = frame.width();
-  if (roomRight >= w) return {right, top, w, h};
-  if (roomLeft >= w) return {mainFrame.left() - kGap - w, top, w, h};
-  if (std::max(roomRight, roomLeft) >= minimumWidth) {
-    if (roomRight >= roomLeft) return {right, top, roomRight, h};
-    return {area.left(), top, roomLeft, h};
-  }
-  const int fit = std::min(w, area.width());
-  return {area.left() + area.width() - fit, top, fit, h};
-}
-
 EpureWindow* TheEpureWindow() { return g_window.data(); }
 
-void ShowEpureWindow() {
-  if (!Form1) return;
-  EpureWindow* window = g_window.data();
-  if (!window) {
-    window = new EpureWindow();
-    g_window = window;
-    // It goes with the main window: closed when the program ends, destroyed
-    // with the main window.
-    QObject::connect(Form1, &QObject::destroyed, window, [window] { delete window; });
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QWidget::close);
-    // Every change of a coordinate, once the form's handler has written
-    // the view state and repainted the view.
-    for (TCSpinEdit* spin : {Form1->CSpinEdit1, Form1->CSpinEdit2, Form1->CSpinEdit3})
-      QObject::connect(spin, &TEdit::ChangeHandled, window->View(), &EpureView::Follow);
-    // Where nothing else draws title bars, it has the program's own, in a
-    // window that is shown, hidden and destroyed with it.
-    if (OwnTitleBarsNeeded()) new TTitleFrame(window);
-    // Beside the main window, on the screen's available area; on Wayland
-    // the compositor places windows.
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-      QScreen* screen = Form1->screen() ? Form1->screen() : QGuiApplication::primaryScreen();
-      if (screen) {
-        const QRect main = Form1->frameGeometry();
-        const QSize margins = main.size() - Form1->size();
-        const QRect frame = PlaceBeside(main, window->size() + margins, screen->availableGeometry(),
-                                        window->minimumWidth() + margins.width());
-        window->resize(frame.size() - margins);
-        window->move(frame.topLeft());
-      }
-    }
-  }
-  window->View()->Follow();
-  window->show();
-  window->window()->raise();
-  window->activateWindow();
+void EpureFollowPoint() {
+  if (EpureWindow* window = g_window.data()) window->View()->Follow();
 }
 
-void InstallEpureKey() {
-  if (!Form1) return;
-  auto* action = new QAction(EpureTitle(), Form1);
-  action->setShortcut(QKeySequence(Qt::Key_F3));
-  action->setShortcutContext(Qt::WindowShortcut);
-  QObject::connect(action, &QAction::triggered, action, [] { ShowEpureWindow(); });
-  Form1->addAction(action);
+void ShowEpureWindow(TForm* main) {
+  if (!g_window) g_window = new EpureWindow();
+  g_window->View()->Follow();
+  main->ShowCompanion(g_window.data());
 }

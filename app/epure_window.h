@@ -10,12 +10,15 @@
 #include <QWidget>
 
 #include "epure.h"
+#include "forms.h"
 
 class QMenu;
 class QPainter;
 
 // The window's title, and the name of the menu item that opens it.
 QString EpureTitle();
+// The key that opens it from the main window.
+inline constexpr char kEpureKey[] = "F3";
 
 // Paints the drawing on any painter (the screen, an image, an SVG file):
 // the face, the axes and the constant line, the linking lines, the three
@@ -33,7 +36,6 @@ QColor EpureA3Colour();
 // projections.  Its context menu copies it as an image and saves it as PNG
 // or SVG.
 class EpureView : public QWidget {
-  Q_OBJECT
  public:
   explicit EpureView(QWidget* parent);
 
@@ -70,7 +72,6 @@ class EpureView : public QWidget {
 };
 
 class EpureWindow : public QWidget {
-  Q_OBJECT
  public:
   EpureWindow();
   EpureView* View() const { return view_; }
@@ -79,18 +80,11 @@ class EpureWindow : public QWidget {
   EpureView* view_;
 };
 
-// Where a window whose frame has the given size goes beside the main
-// window's frame: to its right where there is room on the available area,
-// else to its left, else narrowed (not below minimumWidth) on the side with
-// more room, else against the area's right edge; within the area from top
-// to bottom where it fits.  The frame's rectangle.
-QRect PlaceBeside(const QRect& mainFrame, QSize frame, const QRect& area, int minimumWidth);
-
 // Opens the épure window beside the main window, or, when it is open,
-// raises and activates it.  Needs the main window (Form1).
-void ShowEpureWindow();
+// raises and activates it.  It goes with the main window.
+void ShowEpureWindow(TForm* main);
 // The window once ShowEpureWindow has made it; nullptr before, and again
 // once the main window is gone.
 EpureWindow* TheEpureWindow();
-// Binds F3 on the main window (the whole window) to ShowEpureWindow.
-void InstallEpureKey();
+// Takes the point from the view state into the window, when there is one.
+void EpureFollowPoint();

@@ -3,7 +3,8 @@
 #include <cstring>
 #include <exception>
 
-#include "main_window.h"
+#include "forms.h"
+#include "wiring.h"
 
 namespace {
 // "--help" and "--version" are answered on the standard output, with no

@@ -4,11 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "accessibility.h"
-#include "epure_window.h"
 #include "scene.h"
 #include "sysutils.h"
-#include "view_hand.h"
 #include "view_state.h"
 
 TForm1* Form1 = nullptr;
@@ -295,18 +292,3 @@ void TForm1::BitBtn1Click(TObject*) {
 }
 
 void TForm1::CheckBox1Click(TObject*) { OpenGLPanel1->Repaint(); }
-
-// ---- Start-up -------------------------------------------------------------
-
-QString ApplicationTitle() { return QStringLiteral("Зорвата. v2"); }
-
-void CreateMainWindow() {
-  TOpenGLPanel::MakeContextAhead();
-  InstallControlAccessibility();
-  Application->SetTitle(ApplicationTitle());
-  Application->CreateForm(Form1);
-  // The view turned by dragging, and its menu.
-  new ViewHand(Form1);
-  // F3 opens the épure of the point in a window of its own.
-  InstallEpureKey();
-}

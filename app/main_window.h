@@ -10,7 +10,6 @@
 #endif
 
 class TForm1 : public TForm {
-  Q_OBJECT
  public:
   TOpenGLPanel* OpenGLPanel1;
   TPanel* Panel1;
@@ -55,14 +54,3 @@ class TForm1 : public TForm {
 };
 
 extern TForm1* Form1;
-
-// The application's title: the name of the program's button on the task
-// bar, the name a screen reader gives the application, the caption of its
-// boxes.
-QString ApplicationTitle();
-
-// Start-up as the program runs it, up to showing the window: the controls'
-// description for screen readers installed, the title set, then the main
-// window made (Form1, its OnCreate run).  Needs the toolkit
-// started (Application->Initialize()).
-void CreateMainWindow();

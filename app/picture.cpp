@@ -1,11 +1,13 @@
 #include "picture.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -23,6 +25,21 @@ QByteArray PngBytes(const QImage& image) {
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, "PNG")) return {};
   return bytes;
+}
+
+PictureFormat PngFormat(const QImage& image) {
+  return {QStringLiteral("Изображение PNG (*.png)"), QStringLiteral("png"),
+          [image] { return PngBytes(image); }};
+}
+
+void AddPictureItems(QMenu* menu, std::function<void()> copy, std::function<void()> save,
+                     bool enabled) {
+  QAction* copy_item = menu->addAction(QStringLiteral("Копировать изображение"));
+  QObject::connect(copy_item, &QAction::triggered, menu, [copy = std::move(copy)] { copy(); });
+  copy_item->setEnabled(enabled);
+  QAction* save_item = menu->addAction(QStringLiteral("Сохранить изображение…"));
+  QObject::connect(save_item, &QAction::triggered, menu, [save = std::move(save)] { save(); });
+  save_item->setEnabled(enabled);
 }
 
 QString WriteWholeFile(const QString& path, const QByteArray& bytes) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+class QMenu;
 class QWidget;
 
 // Puts the image on the clipboard (on Wayland, the seat's).
@@ -22,6 +23,14 @@ struct PictureFormat {
 
 // The picture as a PNG file's bytes.
 QByteArray PngBytes(const QImage& image);
+// The image as a PNG file, as the save dialog offers it.
+PictureFormat PngFormat(const QImage& image);
+
+// The items a picture's menu starts with, "Копировать изображение" and
+// "Сохранить изображение…", running copy and save; greyed out where
+// there is no picture to take.
+void AddPictureItems(QMenu* menu, std::function<void()> copy, std::function<void()> save,
+                     bool enabled = true);
 
 // Asks with the save dialog where to save the picture, in one of the
 // formats (the first is offered first), and writes it there.  A file that

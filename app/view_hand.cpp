@@ -8,7 +8,6 @@
 
 #include "dispatch.h"
 #include "epure_window.h"
-#include "main_window.h"
 #include "picture.h"
 
 int DraggedAngle(int at_press, double movement) {
@@ -16,8 +15,8 @@ int DraggedAngle(int at_press, double movement) {
   return static_cast<int>(((turned % 360) + 360) % 360);
 }
 
-ViewHand::ViewHand(TForm1* form) : QObject(form), form_(form) {
-  TOpenGLPanel* view = form_->OpenGLPanel1;
+ViewHand::ViewHand(TForm* form, TOpenGLPanel* view, TTrackBar* turn_x, TTrackBar* turn_y)
+    : QObject(form), form_(form), view_(view), turn_x_(turn_x), turn_y_(turn_y) {
   view->OnMouseDown = TMouseEvent(this, &ViewHand::MouseDown);
   view->OnMouseMove = TMouseEvent(this, &ViewHand::MouseMove);
   view->OnMouseUp = TMouseEvent(this, &ViewHand::MouseUp);
@@ -28,13 +27,13 @@ void ViewHand::MouseDown(TObject*, TMouseButton button, double x, double y) {
     pressed_ = true;
     dragging_ = false;
     press_ = QPointF(x, y);
-    x_at_press_ = form_->TrackBar1->Position();
-    y_at_press_ = form_->TrackBar2->Position();
+    x_at_press_ = turn_x_->Position();
+    y_at_press_ = turn_y_->Position();
     return;
   }
   if (button == mbRight && !pressed_) {
     std::unique_ptr<QMenu> menu(MakeMenu(form_));
-    const QPoint global = form_->OpenGLPanel1->mapToGlobal(QPointF(x, y).toPoint());
+    const QPoint global = view_->mapToGlobal(QPointF(x, y).toPoint());
     TModalScope modal;
     menu->exec(global);
   }
@@ -47,7 +46,7 @@ void ViewHand::MouseMove(TObject*, TMouseButton, double x, double y) {
     const QPointF moved = QPointF(x, y) - press_;
     if (moved.manhattanLength() < QGuiApplication::styleHints()->startDragDistance()) return;
     dragging_ = true;
-    form_->OpenGLPanel1->SetCursor(Qt::ClosedHandCursor);
+    view_->SetCursor(Qt::ClosedHandCursor);
   }
   Follow(x, y);
 }
@@ -60,7 +59,7 @@ void ViewHand::MouseUp(TObject*, TMouseButton button, double x, double y) {
 }
 
 void ViewHand::EndDrag() {
-  if (dragging_) form_->OpenGLPanel1->SetCursor(Qt::ArrowCursor);
+  if (dragging_) view_->SetCursor(Qt::ArrowCursor);
   pressed_ = false;
   dragging_ = false;
 }
@@ -68,35 +67,29 @@ void ViewHand::EndDrag() {
 void ViewHand::Follow(double x, double y) {
   // Across the view turns it about Y, up and down about X; the near side
   // follows the pointer.
-  form_->TrackBar1->SetPosition(DraggedAngle(x_at_press_, y - press_.y()));
-  form_->TrackBar2->SetPosition(DraggedAngle(y_at_press_, x - press_.x()));
+  turn_x_->SetPosition(DraggedAngle(x_at_press_, y - press_.y()));
+  turn_y_->SetPosition(DraggedAngle(y_at_press_, x - press_.x()));
 }
 
 QMenu* ViewHand::MakeMenu(QWidget* parent) {
   auto* menu = new QMenu(parent);
   menu->setAccessibleName(QStringLiteral("Меню вида"));
-  const bool has_picture = form_->OpenGLPanel1->HasContext();
-  QAction* copy =
-      menu->addAction(QStringLiteral("Копировать изображение"), this, &ViewHand::CopyViewPicture);
-  copy->setEnabled(has_picture);
-  QAction* save =
-      menu->addAction(QStringLiteral("Сохранить изображение…"), this, &ViewHand::SaveViewPicture);
-  save->setEnabled(has_picture);
+  AddPictureItems(
+      menu, [this] { CopyViewPicture(); }, [this] { SaveViewPicture(); }, view_->HasContext());
   menu->addSeparator();
-  // The épure's window; the menu shows its key, F3, which the main window
+  // The épure's window; the menu shows its key, which the main window
   // binds itself.
-  QAction* epure = menu->addAction(EpureTitle(), this, [] { ShowEpureWindow(); });
-  epure->setShortcut(QKeySequence(Qt::Key_F3));
+  QAction* epure =
+      menu->addAction(EpureTitle(), this, [this] { DispatchEvent(OnShowEpure, view_); });
+  epure->setShortcut(QKeySequence(QString::fromLatin1(kEpureKey), QKeySequence::PortableText));
   epure->setShortcutContext(Qt::WidgetShortcut);
   epure->setShortcutVisibleInContextMenu(true);
   return menu;
 }
 
-void ViewHand::CopyViewPicture() { CopyPicture(form_->OpenGLPanel1->GrabFrame()); }
+void ViewHand::CopyViewPicture() { CopyPicture(view_->GrabFrame()); }
 
 void ViewHand::SaveViewPicture() {
-  const QImage frame = form_->OpenGLPanel1->GrabFrame();
-  SavePicture(form_, QStringLiteral("korvex"),
-              {{QStringLiteral("Изображение PNG (*.png)"), QStringLiteral("png"),
-                [frame] { return PngBytes(frame); }}});
+  const QImage frame = view_->GrabFrame();
+  SavePicture(form_, QStringLiteral("korvex"), {PngFormat(frame)});
 }

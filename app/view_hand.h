@@ -7,9 +7,10 @@
 #include <QObject>
 #include <QPointF>
 
+#include "forms.h"
 #include "openglpanel.h"
+#include "stdctrls.h"
 
-class TForm1;
 class QMenu;
 
 // The angle a track bar takes after a drag: its position at the press,
@@ -17,12 +18,16 @@ class QMenu;
 // rounded to a whole degree (halves away from zero), within 0..359.
 int DraggedAngle(int at_press, double movement);
 
+// A QObject only to live as long as the form and to receive its menu's
+// items.
 class ViewHand : public QObject {
-  Q_OBJECT
-
  public:
-  // Binds the mouse handlers of the form's view; lives as long as the form.
-  explicit ViewHand(TForm1* form);
+  // Binds the mouse handlers of the view; lives as long as the form.  A
+  // drag moves turn_x (up and down) and turn_y (across).
+  ViewHand(TForm* form, TOpenGLPanel* view, TTrackBar* turn_x, TTrackBar* turn_y);
+
+  // What the menu's last item, the épure's, runs.
+  TNotifyEvent OnShowEpure;
 
   // The view's menu, as a right click opens it; the caller runs it.
   QMenu* MakeMenu(QWidget* parent);
@@ -40,7 +45,10 @@ class ViewHand : public QObject {
   void Follow(double x, double y);
   void EndDrag();
 
-  TForm1* form_;
+  TForm* form_;
+  TOpenGLPanel* view_;
+  TTrackBar* turn_x_;
+  TTrackBar* turn_y_;
   bool pressed_ = false;
   bool dragging_ = false;
   QPointF press_;

@@ -27,6 +27,7 @@
 #include "main_window.h"
 #include "reference_view.h"
 #include "reporter.h"
+#include "wiring.h"
 
 namespace korvex_bench {
 

@@ -8,7 +8,7 @@
 // what it shows.
 #pragma once
 
-// Registers the descriptions above with the toolkit; a program built on the
-// layer calls it once at start-up.  No unit of the layer includes this one,
-// which knows them all.
+// Registers the descriptions above with the toolkit; PrepareStartUp
+// (startup.h) calls it once at start-up.  No other unit of the layer
+// includes this one, which knows them all.
 void InstallControlAccessibility();

@@ -82,14 +82,14 @@ QString MissingFor(Family family) {
   return text;
 }
 
-// A platform or a list of them ("wayland;xcb") that the user asked for:
-// the list from its first entry that can be used on, into QT_QPA_PLATFORM.
-// An entry whose display does not answer is passed over, as the toolkit
-// would pass over it, but without the toolkit's messages; an entry whose
-// display cannot be checked here (offscreen, eglfs, ...) is left to the
-// toolkit, with what follows it.  Returns what is missing when no entry
-// is left.
-QString ChooseAskedFor(const QByteArray& asked) {
+// A platform or a list of them ("wayland;xcb"): the list from its first
+// entry that can be used on, into QT_QPA_PLATFORM.  An entry whose display
+// does not answer is passed over, as the toolkit would pass over it, but
+// without the toolkit's messages; an entry whose display cannot be checked
+// here (offscreen, eglfs, ...) is left to the toolkit, with what follows
+// it.  A Wayland entry is checked on the display `wayland`.  Returns what
+// is missing when no entry is left.
+QString ChooseFromList(const QByteArray& asked, const QByteArray& wayland) {
   const QList<QByteArray> entries = asked.split(';');
   QStringList missing;
   for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -98,7 +98,7 @@ QString ChooseAskedFor(const QByteArray& asked) {
     const Family family = FamilyOf(entry);
     const bool answers = family == Family::Other ||
                          (family == Family::X11 && X11DisplayAnswers()) ||
-                         (family == Family::Wayland && WaylandDisplayAnswers(WaylandDisplayName()));
+                         (family == Family::Wayland && WaylandDisplayAnswers(wayland));
     if (answers) {
       qputenv("QT_QPA_PLATFORM", entries.mid(i).join(';'));
       return {};
@@ -113,15 +113,13 @@ QString ChooseAskedFor(const QByteArray& asked) {
 QString ChooseWindowSystem(const QByteArray& on_command_line) {
   const QByteArray asked = on_command_line.isEmpty() ? qgetenv("QT_QPA_PLATFORM") : on_command_line;
   // A list of nothing but separators names no platform.
-  if (!QByteArray(asked).replace(';', "").trimmed().isEmpty()) return ChooseAskedFor(asked);
+  if (!QByteArray(asked).replace(';', "").trimmed().isEmpty())
+    return ChooseFromList(asked, WaylandDisplayName());
+  // Nothing asked for: the same choice from Wayland and X11, where Wayland
+  // is only the display WAYLAND_DISPLAY names, never the default one.
   const QByteArray display = qgetenv("DISPLAY");
   const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-  if (WaylandDisplayAnswers(wayland)) {
-    qputenv("QT_QPA_PLATFORM", "wayland;xcb");
-    return {};
-  }
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  if (X11DisplayAnswers()) return {};
+  if (ChooseFromList("wayland;xcb", wayland).isEmpty()) return {};
   const QString wayland_name = QString::fromLocal8Bit(wayland);
   if (wayland.isEmpty() && display.isEmpty())
     return QStringLiteral("Cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set");

@@ -3,12 +3,14 @@
 #include <malloc.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -40,6 +42,8 @@ TForm::TForm(TControl* owner) : QWidget(nullptr), TControl(this, nullptr) {
 }
 
 TForm::~TForm() {
+  // The windows that belong with the form go with it.
+  for (const QPointer<QWidget>& window : companions_) delete window.data();
   // The frame goes with the form, which leaves it first.
   if (TTitleFrame* frame = own_frame_) {
     own_frame_ = nullptr;
@@ -93,6 +97,58 @@ void TForm::DefaultButtonChosen(TBitBtn* button) { SetDefaultButton(button); }
 void TForm::SetIconName(const QString& name) {
   setWindowIconText(name);
   if (windowHandle()) SetX11IconName(windowHandle(), name);
+}
+
+void TForm::BindKey(const char* key, TNotifyEvent handler) {
+  auto* action = new QAction(this);
+  action->setShortcut(QKeySequence(QString::fromLatin1(key), QKeySequence::PortableText));
+  action->setShortcutContext(Qt::WindowShortcut);
+  connect(action, &QAction::triggered, this,
+          [this, handler = std::move(handler)] { DispatchEvent(handler, this); });
+  addAction(action);
+}
+
+QRect PlaceBeside(const QRect& formFrame, QSize frame, const QRect& area, int minimumWidth) {
+  constexpr int kGap = 8;
+  const int h = std::min(frame.height(), area.height());
+  const int top = std::clamp(formFrame.top(), area.top(), area.top() + area.height() - h);
+  const int right = formFrame.left() + formFrame.width() + kGap;  // the first column on the right
+  const int roomRight = area.left() + area.width() - right;
+  const int roomLeft = formFrame.left() - kGap - area.left();
+  const int w = frame.width();
+  if (roomRight >= w) return {right, top, w, h};
+  if (roomLeft >= w) return {formFrame.left() - kGap - w, top, w, h};
+  if (std::max(roomRight, roomLeft) >= minimumWidth) {
+    if (roomRight >= roomLeft) return {right, top, roomRight, h};
+    return {area.left(), top, roomLeft, h};
+  }
+  const int fit = std::min(w, area.width());
+  return {area.left() + area.width() - fit, top, fit, h};
+}
+
+void TForm::ShowCompanion(QWidget* window) {
+  const bool known = std::any_of(companions_.begin(), companions_.end(),
+                                 [window](const QPointer<QWidget>& w) { return w == window; });
+  if (!known) {
+    companions_.emplace_back(window);
+    connect(qApp, &QCoreApplication::aboutToQuit, window, &QWidget::close);
+    // In a window that is shown, hidden and destroyed with it.
+    if (OwnTitleBarsNeeded()) new TTitleFrame(window);
+    // Beside the form, on the screen's available area.
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+      if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect form = frameGeometry();
+        const QSize margins = form.size() - size();
+        const QRect frame = PlaceBeside(form, window->size() + margins, s->availableGeometry(),
+                                        window->minimumWidth() + margins.width());
+        window->resize(frame.size() - margins);
+        window->move(frame.topLeft());
+      }
+    }
+  }
+  window->show();
+  window->window()->raise();
+  window->activateWindow();
 }
 
 void TForm::resizeEvent(QResizeEvent* e) {

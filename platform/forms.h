@@ -1,6 +1,7 @@
 // The form and the application object.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <new>
@@ -48,6 +49,18 @@ class TForm : public QWidget, public TControl {
   // The name the task bar shows for the window.
   void SetIconName(const QString& name);
 
+  // Binds a key, written as "F3" or "Shift+F10", to a handler that runs
+  // wherever the focus is in the window, before any control sees the key.
+  void BindKey(const char* key, TNotifyEvent handler);
+
+  // Shows a top-level window of the program's own that belongs with the
+  // form, then raises and activates it.  The first time, the window gets a
+  // title bar of the program's own where nothing else draws one, is
+  // placed beside the form on its screen (PlaceBeside) where the program
+  // places its windows (on Wayland the compositor does), and from then on
+  // is closed when the application quits and destroyed with the form.
+  void ShowCompanion(QWidget* window);
+
   TNotifyEvent OnCreate;
 
   void setVisible(bool visible) override;
@@ -74,7 +87,16 @@ class TForm : public QWidget, public TControl {
   // The window with a title bar of the program's own that holds the form,
   // where nothing else draws one (see titlebar.h); null elsewhere.
   TTitleFrame* own_frame_ = nullptr;
+  // The windows ShowCompanion has shown.
+  std::vector<QPointer<QWidget>> companions_;
 };
+
+// Where a window whose frame has the given size goes beside a form's
+// frame: to its right where there is room on the available area, else to
+// its left, else narrowed (not below minimumWidth) on the side with more
+// room, else against the area's right edge; within the area from top to
+// bottom where it fits.  The frame's rectangle.
+QRect PlaceBeside(const QRect& formFrame, QSize frame, const QRect& area, int minimumWidth);
 
 // The application object: one per process, reached through Application.
 class TApplication : public TObject {

@@ -68,7 +68,7 @@ TEdit::TEdit(TControl* parent)
 void TEdit::Changed() {
   TextChanged();
   DispatchEvent(OnChange, this);
-  emit ChangeHandled();
+  DispatchEvent(AfterChange, this);
 }
 
 void TEdit::SetText(const QString& t) {

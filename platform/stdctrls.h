@@ -56,13 +56,11 @@ class TEdit : public QLineEdit, public TControl {
   void SetText(const QString& t);
 
   TNotifyEvent OnChange;
-
- signals:
-  // Every change of the text, however made (typing, pasting, SetText, a
-  // spin edit's steps and repairs), once OnChange has run: for what must
-  // follow the text after the form's own handler, which stays the one
-  // OnChange.
-  void ChangeHandled();
+  // Runs after OnChange on every change of the text, however made (typing,
+  // pasting, SetText, a spin edit's steps and repairs): for what must
+  // follow the text once the form's own handler, which stays the one
+  // OnChange, has run.
+  TNotifyEvent AfterChange;
 
  protected:
   // Every change of the text, however made, before OnChange runs.

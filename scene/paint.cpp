@@ -25,14 +25,14 @@ void PaintScene(bool gridChecked) {
   Planes();
   AxisLetters();
 
-  Point(ax, ay, az, 0.06f, 0xFF0000, 0.8f);  // A
-  Point(ax, ay, 0, 0.04f, 31, 0.8f);         // A1
-  Point(ax, 0, az, 0.04f, 10, 0.8f);         // A2
-  Point(0, ay, az, 0.04f, 5, 0.8f);          // A3
+  Point(ax, ay, az, 0.06f, kColourA, 0.8f);  // A
+  Point(ax, ay, 0, 0.04f, kColourA1, 0.8f);  // A1
+  Point(ax, 0, az, 0.04f, kColourA2, 0.8f);  // A2
+  Point(0, ay, az, 0.04f, kColourA3, 0.8f);  // A3
 
-  Segment(ax, ay, az, ax, ay, 0, 5.0f, 0xFF0000, 0.2f);   // A to A1
-  Segment(ax, ay, az, ax, 0, az1, 5.0f, 0xFF0000, 0.2f);  // A towards A2
-  Segment(ax, ay, az, 0, ay, az1, 5.0f, 0xFF0000, 0.2f);  // A towards A3
+  Segment(ax, ay, az, ax, ay, 0, 5.0f, kColourA, 0.2f);   // A to A1
+  Segment(ax, ay, az, ax, 0, az1, 5.0f, kColourA, 0.2f);  // A towards A2
+  Segment(ax, ay, az, 0, ay, az1, 5.0f, kColourA, 0.2f);  // A towards A3
 
   glFinish();
   glPopMatrix();

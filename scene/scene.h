@@ -15,6 +15,14 @@ void InitView(int width, int height);
 // One complete frame from viewState; the grid only when gridChecked.
 void PaintScene(bool gridChecked);
 
+// The markers' colours, 0xRRGGBB: A red, its projections A1, A2 and A3
+// blues so dark they read as black.  The épure draws the projections in
+// the same colours.
+inline constexpr std::int32_t kColourA = 0xFF0000;
+inline constexpr std::int32_t kColourA1 = 31;
+inline constexpr std::int32_t kColourA2 = 10;
+inline constexpr std::int32_t kColourA3 = 5;
+
 // The drawing routines.  Positions of Point and Segment are in coordinate
 // units (100 to the world unit); colour is 0xRRGGBB.
 void Point(std::int32_t x, std::int32_t y, std::int32_t z, float radius, std::int32_t colour,

@@ -273,7 +273,7 @@ TEST(EpurePlacement, BesideTheMainWindowOnTheAvailableArea) {
 
 TEST(EpureWindowLifetime, GoesWithTheMainWindow) {
   ASSERT_TRUE(ShowMainWindow());
-  ShowEpureWindow();
+  ShowEpureWindow(Form1);
   QPointer<EpureWindow> window = TheEpureWindow();
   ASSERT_FALSE(window.isNull());
   Application->FreeForm(Form1);

@@ -8,6 +8,7 @@
 
 #include "gui_support.h"
 #include "main_window.h"
+#include "wiring.h"
 
 // Starts the main window as the program does (CreateMainWindow, then
 // shown); true once it is exposed.  Form1 is the window.

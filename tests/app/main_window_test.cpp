@@ -14,6 +14,7 @@
 #include "main_window.h"
 #include "main_window_fixture.h"
 #include "view_state.h"
+#include "wiring.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "picture.h"
 #include "view_hand.h"
 #include "view_state.h"
+#include "wiring.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST_F(ViewDrag, ShowsAClosedHandOnlyWhileDragging) {
 using ViewPicture = MainWindowTest;
 
 TEST_F(ViewPicture, TheMenuNamesItsItems) {
-  ViewHand* hand = Form1->findChild<ViewHand*>();
+  ViewHand* hand = TheViewHand();
   ASSERT_NE(hand, nullptr);
   std::unique_ptr<QMenu> menu(hand->MakeMenu(Form1));
   EXPECT_FALSE(menu->accessibleName().isEmpty());
@@ -143,7 +144,7 @@ TEST_F(ViewPicture, CopiedAndSavedPicturesAreThePresentedFrame) {
   EXPECT_EQ(shown.size(),
             QSize(Form1->OpenGLPanel1->DeviceWidth(), Form1->OpenGLPanel1->DeviceHeight()));
 
-  ViewHand* hand = Form1->findChild<ViewHand*>();
+  ViewHand* hand = TheViewHand();
   ASSERT_NE(hand, nullptr);
   const long long frames = Frames();
   hand->CopyViewPicture();

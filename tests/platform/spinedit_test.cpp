@@ -162,12 +162,12 @@ TEST_F(SpinEdit, LosingTheFocusClampsAnOutOfRangeValue) {
   }
 }
 
-// ChangeHandled follows OnChange for every change, however made: what
+// AfterChange follows OnChange for every change, however made: what
 // watches the text through it sees what the form's handler has done.
-TEST_F(SpinEdit, ChangeHandledFollowsEveryOnChange) {
+TEST_F(SpinEdit, AfterChangeFollowsEveryOnChange) {
   std::string order;
   log.also = [&](TObject*) { order += 'H'; };
-  QObject::connect(spin, &TEdit::ChangeHandled, spin, [&] { order += 'S'; });
+  spin->AfterChange = TNotifyEvent([&](TObject*) { order += 'S'; });
   Type("45");                                             // typed, key by key
   QTest::keyClick(spin, Qt::Key_Up);                      // stepped by a key
   QTest::mouseClick(spin->DownButton(), Qt::LeftButton);  // by a button

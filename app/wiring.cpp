@@ -1,0 +1,38 @@
+#include "wiring.h"
+
+#include <QPointer>
+
+#include "epure_window.h"
+#include "main_window.h"
+#include "startup.h"
+#include "view_hand.h"
+
+namespace {
+QPointer<ViewHand> g_hand;
+
+void ShowEpure(TObject*) { ShowEpureWindow(Form1); }
+}  // namespace
+
+QString ApplicationTitle() { return QStringLiteral("Зорвата. v2"); }
+
+ViewHand* TheViewHand() { return g_hand.data(); }
+
+void CreateMainWindow() {
+  PrepareStartUp();
+  Application->SetTitle(ApplicationTitle());
+  Application->CreateForm(Form1);
+
+  // The view turned by dragging, through the two angle track bars, and its
+  // menu, whose last item opens the épure.
+  auto* hand = new ViewHand(Form1, Form1->OpenGLPanel1, Form1->TrackBar1, Form1->TrackBar2);
+  hand->OnShowEpure = TNotifyEvent(ShowEpure);
+  g_hand = hand;
+
+  // The épure follows every change of a coordinate, once the form's own
+  // handler has written it into the view state and repainted the view.
+  for (TCSpinEdit* spin : {Form1->CSpinEdit1, Form1->CSpinEdit2, Form1->CSpinEdit3})
+    spin->AfterChange = TNotifyEvent([](TObject*) { EpureFollowPoint(); });
+
+  // F3, wherever the focus is in the main window, opens the épure.
+  Form1->BindKey(kEpureKey, TNotifyEvent(ShowEpure));
+}

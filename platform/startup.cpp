@@ -1,0 +1,9 @@
+#include "startup.h"
+
+#include "accessibility.h"
+#include "openglpanel.h"
+
+void PrepareStartUp() {
+  TOpenGLPanel::MakeContextAhead();
+  InstallControlAccessibility();
+}
