@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QContextMenuEvent>
@@ -224,10 +225,14 @@ void EpureView::SaveEpurePicture() {
 }
 
 void EpureView::contextMenuEvent(QContextMenuEvent* e) {
+  RunMenu(e->globalPos());
+  e->accept();
+}
+
+void EpureView::RunMenu(const QPoint& global) {
   std::unique_ptr<QMenu> menu(MakeMenu());
   TModalScope modal;
-  menu->exec(e->globalPos());
-  e->accept();
+  menu->exec(global);
 }
 
 // ---- EpureWindow ------------------------------------------------------------
@@ -242,6 +247,15 @@ EpureWindow::EpureWindow() : QWidget(nullptr, Qt::Window) {
   layout->addWidget(view_);
   setMinimumSize(180, 200);
   resize(420, 460);
+  // The keys for a context menu open the drawing's, at its centre.
+  for (const char* key : kContextMenuKeys) {
+    auto* action = new QAction(this);
+    action->setShortcut(QKeySequence(QString::fromLatin1(key), QKeySequence::PortableText));
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, view_,
+            [this] { view_->RunMenu(view_->mapToGlobal(view_->rect().center())); });
+    addAction(action);
+  }
 }
 
 // ---- Opening ----------------------------------------------------------------

@@ -60,6 +60,8 @@ class EpureView : public QWidget {
   // in a file chosen with the save dialog.
   void CopyEpurePicture() const;
   void SaveEpurePicture();
+  // Opens the menu at a point of the screen and runs it.
+  void RunMenu(const QPoint& global);
 
  protected:
   void paintEvent(QPaintEvent* e) override;

@@ -26,6 +26,10 @@ QByteArray PngBytes(const QImage& image);
 // The image as a PNG file, as the save dialog offers it.
 PictureFormat PngFormat(const QImage& image);
 
+// The keys that open a picture's menu from the keyboard, at the picture's
+// centre: those of a context menu.
+inline constexpr const char* kContextMenuKeys[] = {"Shift+F10", "Menu"};
+
 // The items a picture's menu starts with, "Копировать изображение" and
 // "Сохранить изображение…", running copy and save; greyed out where
 // there is no picture to take.

@@ -31,12 +31,19 @@ void ViewHand::MouseDown(TObject*, TMouseButton button, double x, double y) {
     y_at_press_ = turn_y_->Position();
     return;
   }
-  if (button == mbRight && !pressed_) {
-    std::unique_ptr<QMenu> menu(MakeMenu(form_));
-    const QPoint global = view_->mapToGlobal(QPointF(x, y).toPoint());
-    TModalScope modal;
-    menu->exec(global);
-  }
+  if (button == mbRight && !pressed_) RunMenu(x, y);
+}
+
+void ViewHand::MenuKey(TObject*) {
+  if (pressed_) return;
+  RunMenu(view_->Width() / 2, view_->Height() / 2);
+}
+
+void ViewHand::RunMenu(double x, double y) {
+  std::unique_ptr<QMenu> menu(MakeMenu(form_));
+  const QPoint global = view_->mapToGlobal(QPointF(x, y).toPoint());
+  TModalScope modal;
+  menu->exec(global);
 }
 
 void ViewHand::MouseMove(TObject*, TMouseButton, double x, double y) {

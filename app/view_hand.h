@@ -31,6 +31,9 @@ class ViewHand : public QObject {
 
   // The view's menu, as a right click opens it; the caller runs it.
   QMenu* MakeMenu(QWidget* parent);
+  // Opens the menu at the view's centre and runs it: what the keys for a
+  // context menu (Shift+F10, the menu key) do.
+  void MenuKey(TObject* sender);
 
   // The view's picture on the clipboard; saved as a file chosen with the
   // save dialog.
@@ -41,6 +44,8 @@ class ViewHand : public QObject {
   void MouseDown(TObject* sender, TMouseButton button, double x, double y);
   void MouseMove(TObject* sender, TMouseButton button, double x, double y);
   void MouseUp(TObject* sender, TMouseButton button, double x, double y);
+  // Opens the menu at (x, y) of the view and runs it.
+  void RunMenu(double x, double y);
   // Sets both bars for the pointer at (x, y).
   void Follow(double x, double y);
   void EndDrag();

@@ -4,6 +4,7 @@
 
 #include "epure_window.h"
 #include "main_window.h"
+#include "picture.h"
 #include "startup.h"
 #include "view_hand.h"
 
@@ -33,6 +34,8 @@ void CreateMainWindow() {
   for (TCSpinEdit* spin : {Form1->CSpinEdit1, Form1->CSpinEdit2, Form1->CSpinEdit3})
     spin->AfterChange = TNotifyEvent([](TObject*) { EpureFollowPoint(); });
 
-  // F3, wherever the focus is in the main window, opens the épure.
+  // Wherever the focus is in the main window: F3 opens the épure, and the
+  // keys for a context menu open the view's, which takes no focus itself.
   Form1->BindKey(kEpureKey, TNotifyEvent(ShowEpure));
+  for (const char* key : kContextMenuKeys) Form1->BindKey(key, {hand, &ViewHand::MenuKey});
 }

@@ -4,7 +4,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <QByteArray>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibraryInfo>
 #include <QList>
+#include <QPluginLoader>
 #include <QStringList>
 #include <cstring>
 #include <string>
@@ -55,19 +60,56 @@ QByteArray WaylandDisplayName() {
 // The family of a platform plugin the toolkit is asked for ("xcb",
 // "wayland-egl:option", ...): the displays whose answer can be checked
 // before it starts.
-enum class Family { X11, Wayland, Other };
+enum class Family { X11, Wayland, Other, Unknown };
+
+QByteArray PlatformName(const QByteArray& entry) {
+  const qsizetype options = entry.indexOf(':');
+  return (options < 0 ? entry : entry.first(options)).trimmed();
+}
+
+// The platform names the toolkit can load, as its plugins' metadata gives
+// them, from the folders it looks in.  Read without loading a plugin.
+QStringList LoadablePlatforms() {
+  QStringList folders;
+  for (const QByteArray& dir : qgetenv("QT_QPA_PLATFORM_PLUGIN_PATH").split(':'))
+    if (!dir.isEmpty()) folders << QString::fromLocal8Bit(dir);
+  for (const QByteArray& dir : qgetenv("QT_PLUGIN_PATH").split(':'))
+    if (!dir.isEmpty()) folders << QString::fromLocal8Bit(dir) + QStringLiteral("/platforms");
+  folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms");
+  QStringList names;
+  for (const QString& folder : folders) {
+    const QDir dir(folder);
+    for (const QString& file : dir.entryList({QStringLiteral("*.so")}, QDir::Files)) {
+      const QJsonObject meta =
+          QPluginLoader(dir.filePath(file)).metaData().value(QLatin1String("MetaData")).toObject();
+      for (const QJsonValue& key : meta.value(QLatin1String("Keys")).toArray()) {
+        const QString name = key.toString().toLower();
+        if (!name.isEmpty() && !names.contains(name)) names << name;
+      }
+    }
+  }
+  names.sort();
+  return names;
+}
 
 Family FamilyOf(const QByteArray& entry) {
-  const qsizetype options = entry.indexOf(':');
-  const QByteArray name = (options < 0 ? entry : entry.first(options)).trimmed().toLower();
+  const QByteArray name = PlatformName(entry).toLower();
   if (name == "xcb") return Family::X11;
   if (name.startsWith("wayland")) return Family::Wayland;
+  if (!LoadablePlatforms().contains(QString::fromLocal8Bit(name))) return Family::Unknown;
   return Family::Other;
 }
 
-// What is missing for a plugin of that family, as the object of "Cannot
+// What is missing for the entry of that family, as the object of "Cannot
 // open".
-QString MissingFor(Family family) {
+QString MissingFor(Family family, const QByteArray& entry) {
+  if (family == Family::Unknown) {
+    const QStringList names = LoadablePlatforms();
+    return QStringLiteral("the platform \"%1\" (no plugin has that name; %2)")
+        .arg(QString::fromLocal8Bit(PlatformName(entry)),
+             names.isEmpty() ? QStringLiteral("none was found")
+                             : QStringLiteral("there are ") + names.join(QStringLiteral(", ")));
+  }
   if (family == Family::X11) {
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty()) return QStringLiteral("an X display (DISPLAY is not set)");
@@ -85,10 +127,10 @@ QString MissingFor(Family family) {
 // A platform or a list of them ("wayland;xcb"): the list from its first
 // entry that can be used on, into QT_QPA_PLATFORM.  An entry whose display
 // does not answer is passed over, as the toolkit would pass over it, but
-// without the toolkit's messages; an entry whose display cannot be checked
-// here (offscreen, eglfs, ...) is left to the toolkit, with what follows
-// it.  A Wayland entry is checked on the display `wayland`.  Returns what
-// is missing when no entry is left.
+// without the toolkit's messages, and so is a name no plugin of the
+// toolkit has; an entry whose display cannot be checked here (offscreen,
+// eglfs, ...) is left to the toolkit, with what follows it.  A Wayland entry is checked on the
+// display `wayland`.  Returns what is missing when no entry is left.
 QString ChooseFromList(const QByteArray& asked, const QByteArray& wayland) {
   const QList<QByteArray> entries = asked.split(';');
   QStringList missing;
@@ -103,7 +145,7 @@ QString ChooseFromList(const QByteArray& asked, const QByteArray& wayland) {
       qputenv("QT_QPA_PLATFORM", entries.mid(i).join(';'));
       return {};
     }
-    const QString what = MissingFor(family);
+    const QString what = MissingFor(family, entry);
     if (!missing.contains(what)) missing << what;
   }
   return QStringLiteral("Cannot open ") + missing.join(QStringLiteral(" or "));

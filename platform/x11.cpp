@@ -8,6 +8,9 @@
 #include <X11/Xutil.h>
 
 void SetX11IconName(QWindow* window, const QString& name) {
+  // Only the X11 platform's windows are X windows: the offscreen one also
+  // answers for an X display, with windows of its own.
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
   auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   if (!x11 || !window || !window->handle()) return;
   Display* display = x11->display();

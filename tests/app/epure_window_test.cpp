@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include "epure_window.h"
 #include "main_window_fixture.h"
@@ -70,6 +71,28 @@ TEST_F(EpureWindowTest, F3OpensOneWindowAndRaisesItAgain) {
   QTest::keyClick(Form1, Qt::Key_F3);
   EXPECT_EQ(TheEpureWindow(), window);
   EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+}
+
+TEST_F(EpureWindowTest, TheContextMenuKeysOpenItsMenuAtTheDrawingsCentre) {
+  ASSERT_TRUE(Activate(window));
+  const QPoint centre = window->View()->mapToGlobal(window->View()->rect().center());
+  for (auto [key, modifiers] :
+       {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+    QString opened;
+    QRect at;
+    QTimer::singleShot(0, [&] {
+      if (QWidget* popup = QApplication::activePopupWidget()) {
+        opened = popup->accessibleName();
+        at = popup->geometry();
+        QTest::keyClick(popup, Qt::Key_Escape);
+      }
+    });
+    QTest::keyClick(window, key, modifiers);
+    EXPECT_EQ(opened, "Меню эпюра") << key;
+    // Its top edge there, across the point (the screen may push it left).
+    EXPECT_EQ(at.top(), centre.y()) << key;
+    EXPECT_TRUE(at.left() <= centre.x() && centre.x() <= at.right() + 1) << key;
+  }
 }
 
 TEST_F(EpureWindowTest, FollowsEveryChangeOfACoordinateRightAfterTheView) {

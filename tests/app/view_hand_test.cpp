@@ -10,7 +10,9 @@
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include "epure_window.h"
 #include "gui_support.h"
 #include "main_window.h"
 #include "main_window_fixture.h"
@@ -135,6 +137,56 @@ TEST_F(ViewPicture, TheMenuNamesItsItems) {
   const QAction* epure = menu->actions().back();
   EXPECT_EQ(epure->shortcut(), QKeySequence(Qt::Key_F3));
   EXPECT_TRUE(epure->isShortcutVisibleInContextMenu());
+}
+
+// The keys for a context menu open the view's menu at the view's centre
+// from whichever control has the focus, change nothing, and give the focus
+// back when the menu closes.
+TEST_F(ViewPicture, TheContextMenuKeysOpenTheMenuAtTheViewsCentre) {
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } keys[] = {{Qt::Key_F10, Qt::ShiftModifier}, {Qt::Key_Menu, Qt::NoModifier}};
+  const QPoint centre = Form1->OpenGLPanel1->mapToGlobal(
+      QPoint(Form1->OpenGLPanel1->Width() / 2, Form1->OpenGLPanel1->Height() / 2));
+  for (QWidget* control : std::initializer_list<QWidget*>{Form1->Edit1, Form1->CSpinEdit2,
+                                                          Form1->TrackBar1, Form1->BitBtn1}) {
+    for (const auto& k : keys) {
+      SCOPED_TRACE(control->accessibleName().toStdString() + " " + std::to_string(k.key));
+      control->setFocus();
+      ASSERT_TRUE(QTest::qWaitFor([control] { return control->hasFocus(); }, 2000));
+      const QString before = Form1->ViewDescription() + Form1->Edit1->Text();
+      QString opened;
+      QRect at;
+      QTimer::singleShot(0, [&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup) return;
+        opened = popup->accessibleName();
+        at = popup->geometry();
+        QTest::keyClick(popup, Qt::Key_Escape);
+      });
+      QTest::keyClick(control, k.key, k.modifiers);
+      EXPECT_EQ(opened, "Меню вида");
+      EXPECT_EQ(at.topLeft(), centre);
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+      EXPECT_EQ(QApplication::focusWidget(), control);
+      EXPECT_EQ(Form1->ViewDescription() + Form1->Edit1->Text(), before);
+    }
+  }
+}
+
+// Its last item, picked with the keys alone, opens the épure.
+TEST_F(ViewPicture, TheEpureIsPickedFromTheMenuByKeys) {
+  Form1->Edit2->setFocus();
+  QTimer::singleShot(0, [] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      QTest::keyClick(popup, Qt::Key_Up);
+      QTest::keyClick(popup, Qt::Key_Return);
+    }
+  });
+  QTest::keyClick(Form1->Edit2, Qt::Key_F10, Qt::ShiftModifier);
+  ASSERT_NE(TheEpureWindow(), nullptr);
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(TheEpureWindow(), 5000));
 }
 
 TEST_F(ViewPicture, CopiedAndSavedPicturesAreThePresentedFrame) {
