@@ -53,6 +53,17 @@ class GLSurfaceWindow : public QWindow {
       }
       case QEvent::UpdateRequest: panel_->Repaint(); return true;
       case QEvent::Leave: panel_->HoverLeft(); break;
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        // Where the compositor gives the keyboard to the surface clicked,
+        // even one that takes no focus (weston, to a subsurface), the keys
+        // go on to the panel's top-level window: an open menu there, or
+        // the control with the focus.
+        if (QWindow* top = panel_->window()->windowHandle(); top && top != this) {
+          QCoreApplication::sendEvent(top, e);
+          return true;
+        }
+        break;
       default: break;
     }
     return QWindow::event(e);
