@@ -467,7 +467,7 @@ void TApplication::ShowException(const QString& message) {
   }
   TModalScope modal;
   QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok);
-  box.exec();
+  ExecDialog(box);
 }
 
 void TApplication::ShowException(const std::exception& e) {

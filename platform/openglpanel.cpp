@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "forms.h"
+#include "titlebar.h"
 
 namespace korvex_platform_detail {
 
@@ -249,7 +250,7 @@ void TOpenGLPanel::ReportFailure(const QString& text) {
   TModalScope modal;
   QMessageBox box(QMessageBox::NoIcon, Application ? Application->Title() : QString(), text,
                   QMessageBox::Ok);
-  box.exec();
+  ExecDialog(box);
   reporting_ = false;
 }
 

@@ -1,5 +1,7 @@
 #include "titlebar.h"
 
+#include <QDialog>
+
 #include <wayland-client.h>
 #include <QAbstractButton>
 #include <QApplication>
@@ -376,4 +378,19 @@ void TTitleFrame::closeEvent(QCloseEvent* e) {
     return;
   }
   e->accept();
+}
+
+int ExecDialog(QDialog& dialog) {
+  TTitleFrame* frame = nullptr;
+  if (OwnTitleBarsNeeded()) {
+    frame = new TTitleFrame(&dialog);
+    frame->setWindowModality(Qt::ApplicationModal);
+  }
+  const int result = dialog.exec();
+  if (frame) {
+    // The dialog belongs to the caller; the frame goes now.
+    dialog.setParent(nullptr);
+    delete frame;
+  }
+  return result;
 }

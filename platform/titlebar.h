@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+class QDialog;
 class QWindow;
 
 // Whether the program's top-level windows need a title bar of their own: a
@@ -17,6 +18,11 @@ class QWindow;
 // connection of its own, the first time it is called in such a session; on any other platform it is
 // false at once.
 bool OwnTitleBarsNeeded();
+
+// Runs a modal dialog, a box for instance, and returns its result; where
+// windows need a title bar of the program's own, the dialog has one, in a
+// frame as modal as the dialog.
+int ExecDialog(QDialog& dialog);
 
 // A top-level window made of a title bar and, below it, the window it
 // frames, which becomes its child, with narrow edges on the other sides.

@@ -64,6 +64,13 @@ start_weston() {
     if [[ -S $KORVEX_WESTON_DIR/$socket ]] &&
       grep -q "weston-desktop-shell" "$KORVEX_WESTON_DIR/weston.log" 2>/dev/null; then
       export WAYLAND_DISPLAY=$socket
+      # The seat's pointer starts outside weston's window (1280x1024 at the
+      # corner of a screen of 1400x1100): weston follows the pointer from
+      # when it enters, and one that was already inside as the window
+      # appeared is not seen until it leaves and comes back.
+      if [[ $kind == seat ]]; then
+        DISPLAY=$KORVEX_WESTON_X_DISPLAY xdotool mousemove 1390 1090 >/dev/null 2>&1 || true
+      fi
       return 0
     fi
     if ! kill -0 "$KORVEX_WESTON_PID" 2>/dev/null; then

@@ -80,11 +80,36 @@ bar_at() {
 EPURE='Эпюр точки A'
 
 start_weston seat || fail "weston did not start"
+seat_shot desktop
 env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client LIBGL_DRIVERS_PATH="$WORK/no-drivers" \
   "$KORVEX" >"$WORK/program.log" 2>&1 </dev/null &
 PROGRAM_PID=$!
 wait_titled "$TITLE" "box"
-sleep 0.5
+
+# The box that says so has a bar too, and moves by it.  Found as what
+# differs from the empty desktop, below weston's panel (whose clock moves).
+box_on_screen() {
+  seat_shot "$1"
+  read -r BW BH FX FY < <(convert "$WORK/desktop.png" "$WORK/$1.png" -alpha off \
+    -compose difference -composite -crop 1280x940+0+40 +repage -colorspace gray \
+    -threshold 10% -bordercolor black -border 1 -trim -format '%w %h %X %Y' info: 2>/dev/null)
+  # The offsets are of the bordered image, 40 pixels down the screen.
+  FX=$((${FX:-0} - 1)) FY=$((${FY:-0} - 1 + 40))
+  [ "${BW:-0}" -ge 100 ] && [ "${BH:-0}" -ge 60 ]
+}
+for _ in $(seq 50); do box_on_screen box && break; done
+box_on_screen box || fail "no box on the screen"
+box_x=$FX box_y=$FY
+dx=100 dy=60
+[ "$FX" -le 600 ] || dx=-100
+[ "$FY" -le 500 ] || dy=-60
+# Its bar is the top 30 pixels of the box's frame: pressed there, left of
+# the buttons.
+drag $((FX + 20)) $((FY + 15)) "$dx" "$dy"
+box_on_screen box-moved || fail "no box on the screen after the drag"
+[ "$FX $FY" = "$((box_x + dx)) $((box_y + dy))" ] ||
+  fail "the box, dragged by ($dx, $dy) by its bar from ($box_x, $box_y), is at ($FX, $FY)"
+echo "the box has a title bar, and was dragged by it to ($FX, $FY)"
 seat xdotool key Return
 wait_titled "$CAPTION" "main window after the box"
 
