@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 #include <memory>
 #include <set>
@@ -59,6 +60,28 @@ bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 bool BecomesActive(QWidget* w) {
   if (OnX11()) return Activate(w);
   return QTest::qWaitFor([w] { return w->isActiveWindow(); }, 5000);
+}
+
+// Makes another window of the screen the active one, as a user does with
+// the keyboard: on weston, its window switcher (Super+Tab) through the X
+// server that feeds its seat (scripts/weston.sh gives its display), until
+// the compositor activates `w`; on X11 the program asks for it.  Weston's
+// own choice of a window to activate when the active one goes is not
+// always the one below.
+bool SwitchTo(QWidget* w) {
+  if (OnX11()) return Activate(w);
+  const QString seat = qEnvironmentVariable("KORVEX_WESTON_X_DISPLAY");
+  if (seat.isEmpty()) return false;
+  for (int i = 0; i < 4; ++i) {
+    QProcess xdotool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), seat);
+    xdotool.setProcessEnvironment(env);
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("super+Tab")});
+    if (!xdotool.waitForFinished(5000) || xdotool.exitCode() != 0) return false;
+    if (QTest::qWaitFor([w] { return w->isActiveWindow(); }, 2000)) return true;
+  }
+  return false;
 }
 
 // What the window's decorations look like as drawn: the face of the bar
@@ -182,7 +205,7 @@ TEST(TitleBar, FormShownInAFrameWhereNeeded) {
 
 // The bar shows whether its window is active, as the display reports it:
 // another window made active leaves it inactive, and it is active again
-// when that one goes.
+// when it is made active again.
 TEST(TitleBar, ShowsWhetherItsWindowIsActive) {
   auto first = FrameAround(QStringLiteral("Первое окно"));
   first->show();
@@ -202,8 +225,9 @@ TEST(TitleBar, ShowsWhetherItsWindowIsActive) {
   EXPECT_LT(inactive.caption_contrast, active.caption_contrast);
   EXPECT_EQ(DrawnDecorations(*second).bar_face, active.bar_face);
 
-  second->hide();
-  ASSERT_TRUE(BecomesActive(first.get()));
+  ASSERT_TRUE(SwitchTo(first.get()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !second->isActiveWindow(); }, 5000));
+  EXPECT_NE(DrawnDecorations(*second).bar_face, active.bar_face);
   const Decorations again = DrawnDecorations(*first);
   EXPECT_EQ(again.bar_face, active.bar_face);
   EXPECT_EQ(again.edge_face, active.edge_face);
