@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -53,10 +55,10 @@ std::unique_ptr<TTitleFrame> FrameAround(const QString& title) {
 
 bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
-// Waits until the window is the active one as the display reports it.  A
-// Wayland compositor with a seat activates a window it maps, and the one
-// below when the active one goes; on X11, with no window manager, the
-// program asks the server for the focus.
+// Waits until a window just shown is the active one as the display
+// reports it: a Wayland compositor with a seat activates a window it maps;
+// on X11, with no window manager, the program asks the server for the
+// focus.
 bool BecomesActive(QWidget* w) {
   if (OnX11()) return Activate(w);
   return QTest::qWaitFor([w] { return w->isActiveWindow(); }, 5000);
