@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPainter>
-#include <QPolygonF>
+#include <QStyle>
 #include <QWindow>
 #include <algorithm>
 #include <cstring>
@@ -78,9 +78,20 @@ bool ResizeBy(QWidget* w, Qt::Edges edges) {
   return edges && window && window->startSystemResize(edges);
 }
 
-// The colour of the bar and the edges: a shade darker than the window's
-// face.
-QColor FrameFace(const QWidget* w) { return w->palette().color(QPalette::Window).darker(112); }
+// The bar's colours, in the groups the toolkit picks by the window's
+// activation as the compositor (or the X server) reports it: the Active
+// group's face a shade darker than the window's, with its text; the
+// Inactive group's face nearer the window's, with the text of less weight.
+QPalette BarPalette(const QPalette& window) {
+  QPalette bar = window;
+  bar.setColor(QPalette::Active, QPalette::Window,
+               window.color(QPalette::Active, QPalette::Window).darker(112));
+  bar.setColor(QPalette::Inactive, QPalette::Window,
+               window.color(QPalette::Inactive, QPalette::Window).darker(104));
+  bar.setColor(QPalette::Inactive, QPalette::WindowText,
+               window.color(QPalette::Inactive, QPalette::PlaceholderText));
+  return bar;
+}
 
 void ToggleMaximised(QWidget* w) {
   QWidget* window = w->window();
@@ -91,7 +102,7 @@ void ToggleMaximised(QWidget* w) {
 }
 
 // A button of the bar: minimise, maximise (restore when maximised) or
-// close; its sign, on a darker face under the pointer.
+// close; the style's picture for it, on a darker face under the pointer.
 class BarButton : public QAbstractButton {
  public:
   BarButton(BarAction action, QWidget* parent) : QAbstractButton(parent), action_(action) {
@@ -101,15 +112,21 @@ class BarButton : public QAbstractButton {
   void Refresh(bool maximised) {
     maximised_ = maximised;
     QString name;
+    QStyle::StandardPixmap picture = QStyle::SP_TitleBarCloseButton;
     switch (action_) {
-      case BarAction::Minimise: name = QStringLiteral("Свернуть"); break;
+      case BarAction::Minimise:
+        name = QStringLiteral("Свернуть");
+        picture = QStyle::SP_TitleBarMinButton;
+        break;
       case BarAction::Maximise:
         name = maximised ? QStringLiteral("Восстановить") : QStringLiteral("Развернуть");
+        picture = maximised ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton;
         break;
       case BarAction::Close: name = QStringLiteral("Закрыть"); break;
     }
     setAccessibleName(name);
     setToolTip(name);
+    setIcon(style()->standardIcon(picture, nullptr, this));
     update();
   }
   QSize sizeHint() const override { return {24, 24}; }
@@ -117,33 +134,20 @@ class BarButton : public QAbstractButton {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (underMouse() || isDown()) {
+    const bool pointed = underMouse() || isDown();
+    if (pointed) {
+      p.setRenderHint(QPainter::Antialiasing);
       p.setPen(Qt::NoPen);
-      p.setBrush(palette().color(QPalette::Window).darker(isDown() ? 140 : 125));
+      p.setBrush(window()->palette().color(QPalette::Window).darker(isDown() ? 140 : 125));
       p.drawRoundedRect(rect().adjusted(1, 1, -1, -1), 3, 3);
     }
-    p.setPen(QPen(palette().color(QPalette::WindowText), 1.6));
-    p.setBrush(Qt::NoBrush);
-    const QRectF sign = QRectF(rect()).adjusted(7.5, 7.5, -7.5, -7.5);
-    switch (action_) {
-      case BarAction::Minimise: p.drawLine(sign.bottomLeft(), sign.bottomRight()); break;
-      case BarAction::Maximise:
-        if (maximised_) {
-          p.drawRect(sign.adjusted(0, 2.5, -2.5, 0));
-          p.drawPolyline(
-              QPolygonF({sign.topLeft() + QPointF(2.5, 2.5), sign.topLeft() + QPointF(2.5, 0),
-                         sign.topRight(), sign.bottomRight() - QPointF(0, 2.5),
-                         sign.bottomRight() - QPointF(2.5, 2.5)}));
-        } else {
-          p.drawRect(sign);
-        }
-        break;
-      case BarAction::Close:
-        p.drawLine(sign.topLeft(), sign.bottomRight());
-        p.drawLine(sign.topRight(), sign.bottomLeft());
-        break;
-    }
+    icon().paint(&p, rect().adjusted(4, 4, -4, -4), Qt::AlignCenter,
+                 pointed ? QIcon::Active : QIcon::Normal);
+  }
+  void changeEvent(QEvent* e) override {
+    QAbstractButton::changeEvent(e);
+    // Another style, another picture.
+    if (e->type() == QEvent::StyleChange) Refresh(maximised_);
   }
   void enterEvent(QEnterEvent* e) override {
     QAbstractButton::enterEvent(e);
@@ -174,6 +178,7 @@ class TTitleFrame::TitleBarWidget : public QWidget {
         close_(new BarButton(BarAction::Close, this)) {
     setAccessibleName(QStringLiteral("Заголовок окна"));
     setMouseTracking(true);
+    setPalette(BarPalette(frame->palette()));
     connect(minimise_, &QAbstractButton::clicked, frame, &QWidget::showMinimized);
     connect(maximise_, &QAbstractButton::clicked, frame, [frame] { ToggleMaximised(frame); });
     connect(close_, &QAbstractButton::clicked, frame, &QWidget::close);
@@ -197,7 +202,8 @@ class TTitleFrame::TitleBarWidget : public QWidget {
   }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.fillRect(rect(), FrameFace(this));
+    // The palette's group is the one of the window's activation.
+    p.fillRect(rect(), palette().color(QPalette::Window));
     p.setPen(palette().color(QPalette::Mid));
     p.drawLine(0, height() - 1, width(), height() - 1);
     QFont f = font();
@@ -348,7 +354,7 @@ void TTitleFrame::resizeEvent(QResizeEvent* e) {
 void TTitleFrame::paintEvent(QPaintEvent*) {
   // The edges, in the bar's colour, with an outline.
   QPainter p(this);
-  p.fillRect(rect(), FrameFace(this));
+  p.fillRect(rect(), bar_->palette().color(QPalette::Window));
   p.setPen(palette().color(QPalette::Mid));
   p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
@@ -368,7 +374,16 @@ void TTitleFrame::mousePressEvent(QMouseEvent* e) {
 
 void TTitleFrame::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
-  if (e->type() == QEvent::WindowStateChange) bar_->WindowStateChanged();
+  switch (e->type()) {
+    case QEvent::WindowStateChange: bar_->WindowStateChanged(); break;
+    // Made active or inactive: the bar and the edges change their colours.
+    case QEvent::ActivationChange:
+      update();
+      bar_->update();
+      break;
+    case QEvent::PaletteChange: bar_->setPalette(BarPalette(palette())); break;
+    default: break;
+  }
 }
 
 void TTitleFrame::closeEvent(QCloseEvent* e) {

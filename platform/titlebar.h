@@ -31,8 +31,10 @@ int ExecDialog(QDialog& dialog);
 // restore, and close: the framed window is asked, and the frame closes
 // with it when it lets itself be closed.  Dragging the bar moves the
 // window, dragging an edge or a corner resizes it, and a double click on
-// the bar maximises or restores it.  The toolkit draws no decorations of
-// its own on it.
+// the bar maximises or restores it.  The bar shows whether the window is
+// active, as the compositor (or the X server) reports it, in the colours of
+// its palette's Active or Inactive group; its buttons show the style's
+// title bar pictures.  The toolkit draws no decorations of its own on it.
 class TTitleFrame : public QWidget {
   Q_OBJECT
  public:

@@ -29,10 +29,6 @@ export KORVEX_SOAK_EVENTS=${KORVEX_SOAK_EVENTS:-10000}
 # GLX client) leave that case out when this is set.
 export KORVEX_SANITIZED=1
 
-# One test is left out here: in this build another client's painting gets
-# through during an animation's server grab, which it never does in the
-# ordinary build; why is not known yet.  It runs in scripts/test.sh.  So do
-# the tests of what is installed and of the package (label install), which
-# build and check a Release package of their own.
-BUILD_DIR=$BUILD KORVEX_TEST_NO_BUILD=1 exec bash scripts/test.sh -LE install \
-  -E 'OnTheScreen.PaintingByAnotherProgramWaitsForThePlayingToEnd' "$@"
+# The tests of what is installed and of the package (label install) are
+# left out here: they build and check a Release package of their own.
+BUILD_DIR=$BUILD KORVEX_TEST_NO_BUILD=1 exec bash scripts/test.sh -LE install "$@"

@@ -23,8 +23,10 @@
 # Run:
 #   bash scripts/weston.sh [headless|seat] COMMAND [ARGS...]
 #       runs the command as a client of such a compositor, with the
-#       toolkit on its Wayland plugin and no X display, ends the compositor
-#       after it, and exits with the command's code
+#       toolkit on its Wayland plugin and no X display (with a seat, the
+#       display of the X server behind it in KORVEX_WESTON_X_DISPLAY, for
+#       driving its keyboard and pointer), ends the compositor after it,
+#       and exits with the command's code
 
 . "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
 
@@ -125,6 +127,7 @@ if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
   start_weston "$kind" || exit 1
   export QT_QPA_PLATFORM=wayland
   unset DISPLAY
+  [[ -z $KORVEX_WESTON_X_DISPLAY ]] || export KORVEX_WESTON_X_DISPLAY
   rc=0
   "$@" || rc=$?
   exit "$rc"
