@@ -66,12 +66,14 @@ start_weston() {
     if [[ -S $KORVEX_WESTON_DIR/$socket ]] &&
       grep -q "weston-desktop-shell" "$KORVEX_WESTON_DIR/weston.log" 2>/dev/null; then
       export WAYLAND_DISPLAY=$socket
-      # The seat's pointer starts outside weston's window (1280x1024 at the
-      # corner of a screen of 1400x1100): weston follows the pointer from
-      # when it enters, and one that was already inside as the window
-      # appeared is not seen until it leaves and comes back.
+      # weston follows the seat's pointer only from when it enters its
+      # window (1280x1024 at the corner of a screen of 1400x1100): one that
+      # was already inside as the window appeared is not seen.  So it is
+      # taken out and brought in, to a corner where it covers nothing; the
+      # X server gives the keyboard to the window under the pointer.
       if [[ $kind == seat ]]; then
-        DISPLAY=$KORVEX_WESTON_X_DISPLAY xdotool mousemove 1390 1090 >/dev/null 2>&1 || true
+        DISPLAY=$KORVEX_WESTON_X_DISPLAY xdotool mousemove 1390 1090 sleep 0.1 \
+          mousemove 5 1000 >/dev/null 2>&1 || true
       fi
       return 0
     fi
