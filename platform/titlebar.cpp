@@ -397,7 +397,9 @@ void TTitleFrame::closeEvent(QCloseEvent* e) {
 
 int ExecDialog(QDialog& dialog) {
   TTitleFrame* frame = nullptr;
-  if (OwnTitleBarsNeeded()) {
+  // Only where the toolkit draws no title bar at all: at a scale factor
+  // its own is a pixel off, which does not matter for a box.
+  if (OwnTitleBarsNeeded() && !QOpenGLContext::supportsThreadedOpenGL()) {
     frame = new TTitleFrame(&dialog);
     frame->setWindowModality(Qt::ApplicationModal);
   }

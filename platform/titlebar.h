@@ -20,8 +20,8 @@ class QWindow;
 bool OwnTitleBarsNeeded();
 
 // Runs a modal dialog, a box for instance, and returns its result; where
-// windows need a title bar of the program's own, the dialog has one, in a
-// frame as modal as the dialog.
+// the toolkit draws no title bars at all (Wayland with no EGL), the dialog
+// has one of the program's own, in a frame as modal as the dialog.
 int ExecDialog(QDialog& dialog);
 
 // A top-level window made of a title bar and, below it, the window it
