@@ -132,11 +132,12 @@ void AddControls(QWidget* top) {
   SetLook(memo, 16, kTeal);
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  memo->setPlainText(QStringLiteral("/// Написаны свои функции для точки\n"
-                                    "Point(xn, yn, zn );//  A\n"
-                                    "Point(xn, yn,  0 );//  A1\n"
-                                    "Point(xn,  0, zn );// A2\n"
-                                    "Point( 0, yn, zn );// A3"));
+  memo->setPlainText(
+      QStringLiteral("/// Написаны свои функции для точки\n"
+                     "Point(xn, yn, zn );//  A\n"
+                     "Point(xn, yn,  0 );//  A1\n"
+                     "Point(xn,  0, zn );// A2\n"
+                     "Point( 0, yn, zn );// A3"));
   results->hide();
 }
 
