@@ -40,7 +40,7 @@ inline long ResidentKiB() {
 }
 
 // The command line of the reference programs (minimal_window,
-// minimal_qt_window): nothing, or "--frames N".  The number of frames (0
+// minimal_qt_window, minimal_widget_window): nothing, or "--frames N".  The number of frames (0
 // for none given); -1, with the usage printed, for anything else.
 inline long FramesArgument(int argc, char** argv, const char* program) {
   if (argc == 1) return 0;

@@ -42,8 +42,14 @@
 //               (minimal_qt_window --frames 20000: qt_reference_rss_kib;
 //               toolkit_memory_ratio = qt_reference_rss_kib /
 //               reference_rss_kib, what the toolkit costs;
-//               qt_memory_ratio = rss_20000_kib / qt_reference_rss_kib, what
-//               korvex adds); the bytes the allocator has handed out and not had
+//               qt_memory_ratio = rss_20000_kib / qt_reference_rss_kib) and
+//               that of the least Qt Widgets program after as many
+//               (minimal_widget_window --frames 20000:
+//               widget_reference_rss_kib; widgets_memory_ratio =
+//               widget_reference_rss_kib / qt_reference_rss_kib, what the
+//               widgets cost; widget_memory_ratio = rss_20000_kib /
+//               widget_reference_rss_kib, what korvex adds, target 1.05);
+//               the bytes the allocator has handed out and not had
 //               back, from frame 200 to the end (heap_growth_b, mallinfo2);
 //               the quadrics made and deleted meanwhile (gluNewQuadric,
 //               gluDeleteQuadric, counted by gl_call_counter.cpp) and per
@@ -77,12 +83,17 @@ namespace {
 #ifndef MINIMAL_QT_WINDOW_PROGRAM
 #error "MINIMAL_QT_WINDOW_PROGRAM (the path of minimal_qt_window) must be defined"
 #endif
+#ifndef MINIMAL_WIDGET_WINDOW_PROGRAM
+#error "MINIMAL_WIDGET_WINDOW_PROGRAM (the path of minimal_widget_window) must be defined"
+#endif
 
 // Frames of one kind in a row, in each iteration.
 constexpr int kBlock = 10;
 // The targets, as ratios to the same-frame reference.
 constexpr double kFrameTarget = 1.05;
 constexpr double kMemoryTarget = 1.25;
+// Memory against the least widget program.
+constexpr double kWidgetMemoryTarget = 1.05;
 
 void BM_Frame(benchmark::State& state) {
   SameFrameReference reference;
@@ -125,8 +136,8 @@ void BM_Frame(benchmark::State& state) {
   state.counters["full_faults"] = static_cast<double>(full_faults) / frames;
 }
 
-// The resident memory of a reference program (minimal_window or
-// minimal_qt_window) after the same number of frames: PROGRAM --frames N
+// The resident memory of a reference program (minimal_window,
+// minimal_qt_window or minimal_widget_window) after the same number of frames: PROGRAM --frames N
 // on the same display; -1 when it could not be run.
 long ReferenceResidentKiB(const char* program, long long frames) {
   const std::string command = std::string(program) + " --frames " + std::to_string(frames);
@@ -189,7 +200,8 @@ void BM_Memory(benchmark::State& state) {
   }
   const long reference_kib = ReferenceResidentKiB(MINIMAL_WINDOW_PROGRAM, kFrames);
   const long qt_kib = ReferenceResidentKiB(MINIMAL_QT_WINDOW_PROGRAM, kFrames);
-  if (reference_kib <= 0 || qt_kib <= 0) {
+  const long widget_kib = ReferenceResidentKiB(MINIMAL_WIDGET_WINDOW_PROGRAM, kFrames);
+  if (reference_kib <= 0 || qt_kib <= 0 || widget_kib <= 0) {
     state.SkipWithError("a same-frame reference program did not report its memory");
     return;
   }
@@ -200,6 +212,11 @@ void BM_Memory(benchmark::State& state) {
   state.counters["toolkit_memory_ratio"] =
       static_cast<double>(qt_kib) / static_cast<double>(reference_kib);
   state.counters["qt_memory_ratio"] = static_cast<double>(rss_all) / static_cast<double>(qt_kib);
+  state.counters["widget_reference_rss_kib"] = static_cast<double>(widget_kib);
+  state.counters["widgets_memory_ratio"] =
+      static_cast<double>(widget_kib) / static_cast<double>(qt_kib);
+  state.counters["widget_memory_ratio"] =
+      static_cast<double>(rss_all) / static_cast<double>(widget_kib);
   const auto frames = static_cast<double>(kFrames);
   state.counters["frame_us"] = Median(times) * 1e6;
   state.counters["faults_per_frame"] = static_cast<double>(faults) / frames;
@@ -235,15 +252,21 @@ void PrintSummary(const CountingReporter& reporter) {
       const double rss_200 = R::Counter(run, "rss_200_kib");
       const double rss_all = R::Counter(run, "rss_20000_kib");
       const double memory_ratio = R::Counter(run, "memory_ratio");
+      const double widget_ratio = R::Counter(run, "widget_memory_ratio");
       std::printf(
           "summary memory after 20000 frames: korvex %.0f KiB, same-frame reference %.0f KiB; "
           "ratio %.2f (target %.2f: %s)\n"
           "summary memory split: least Qt program %.0f KiB; the toolkit costs %.2f times the "
-          "reference, korvex adds %.2f times the least Qt program\n",
+          "reference, korvex adds %.2f times the least Qt program\n"
+          "summary memory against the least widget program: %.0f KiB; the widgets cost %.2f "
+          "times the least Qt program; korvex %.3f times the least widget program (target %.2f: "
+          "%s)\n",
           rss_all, R::Counter(run, "reference_rss_kib"), memory_ratio, kMemoryTarget,
           memory_ratio <= kMemoryTarget ? "met" : "NOT met",
           R::Counter(run, "qt_reference_rss_kib"), R::Counter(run, "toolkit_memory_ratio"),
-          R::Counter(run, "qt_memory_ratio"));
+          R::Counter(run, "qt_memory_ratio"), R::Counter(run, "widget_reference_rss_kib"),
+          R::Counter(run, "widgets_memory_ratio"), widget_ratio, kWidgetMemoryTarget,
+          widget_ratio <= kWidgetMemoryTarget ? "met" : "NOT met");
       std::printf(
           "summary memory: resident %.0f KiB after 200 frames, %.0f KiB after 20000 (growth "
           "%+.0f KiB; %.0f after 2000, %.0f after 10000); allocated and not freed meanwhile "

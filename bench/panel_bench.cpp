@@ -97,6 +97,25 @@ bool FitsOnScreen(benchmark::State& state, int w, int h) {
   return true;
 }
 
+// What a window just shown is waited for before its frames are timed: its
+// first presented frame, a few quiet passes of the event loop, and the
+// drawing widget at the size asked for.  False, with the benchmark skipped
+// with the reason, when it does not come to that; what names the way in
+// the reason.
+bool ReadyAtSize(benchmark::State& state, const char* what, const std::function<bool()>& presented,
+                 const QWidget& drawing, int w, int h) {
+  if (!korvex_bench::WaitUntil(presented)) {
+    state.SkipWithError((std::string("the ") + what + " presented no first frame").c_str());
+    return false;
+  }
+  korvex_bench::Settle();
+  if (drawing.width() != w || drawing.height() != h) {
+    state.SkipWithError((std::string("the ") + what + " does not have the size asked for").c_str());
+    return false;
+  }
+  return true;
+}
+
 void BM_Panel(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0));
   const int h = static_cast<int>(state.range(1));
@@ -117,16 +136,10 @@ void BM_Panel(benchmark::State& state) {
   }));
   form->show();
 
-  if (!korvex_bench::WaitUntil(
-          [&] { return panel->HasContext() && panel->FramesPresented() > 0; })) {
-    state.SkipWithError("the panel presented no first frame");
+  if (!ReadyAtSize(
+          state, "panel", [&] { return panel->HasContext() && panel->FramesPresented() > 0; },
+          *panel, w, h))
     return;
-  }
-  korvex_bench::Settle();
-  if (panel->width() != w || panel->height() != h) {
-    state.SkipWithError("the panel does not have the size asked for");
-    return;
-  }
 
   double total = 0;
   for (auto _ : state) {
@@ -182,15 +195,10 @@ void BM_QOpenGLWidget(benchmark::State& state) {
   QObject::connect(gl, &QOpenGLWidget::frameSwapped, gl, [&swaps] { ++swaps; });
   top->show();
 
-  if (!korvex_bench::WaitUntil([&] { return gl->isValid() && gl->paints > 0 && swaps > 0; })) {
-    state.SkipWithError("the QOpenGLWidget presented no first frame");
+  if (!ReadyAtSize(
+          state, "QOpenGLWidget", [&] { return gl->isValid() && gl->paints > 0 && swaps > 0; }, *gl,
+          w, h))
     return;
-  }
-  korvex_bench::Settle();
-  if (gl->width() != w || gl->height() != h) {
-    state.SkipWithError("the QOpenGLWidget does not have the size asked for");
-    return;
-  }
 
   double total = 0;
   long long loop_frames = 0;

@@ -7,8 +7,11 @@
 // beyond what drawing that frame needs.  Beside them the least Qt program
 // that draws the same frame (minimal_qt_window: one native OpenGL window in
 // a plain top-level one, no widgets), which splits that ratio in two: the
-// Qt program against the reference is what the toolkit itself costs,
-// korvex against the Qt program what korvex adds.
+// Qt program against the reference is what the toolkit itself costs.
+// And the least Qt Widgets program that draws it (minimal_widget_window:
+// the main window's controls at their places, plain Qt, and the same native
+// OpenGL view): against the least Qt program it is what the widgets cost,
+// and korvex against it is what korvex adds to a window of widgets.
 //
 // All are measured the same way.  The benchmark runs itself again on a
 // virtual X server of its own, started by scripts/xserver.sh (Xvfb, no
@@ -31,19 +34,25 @@
 // and a program connecting meanwhile waits for the reset.
 //
 // One iteration runs each program once; the order turns round from one
-// iteration to the next.  Before the timed runs one untimed run of each
-// warms the caches.  The counters are medians over the iterations (the
-// manual time, and so the table's Time column, is korvex's mean):
-//   korvex_ms, reference_ms, qt_ms   start to first frame
+// iteration to the next, with korvex and the least widget program always
+// one right after the other, so that both meet the same load.  Before the
+// timed runs one untimed run of each warms the caches.  The counters are
+// medians over the iterations (the manual time, and so the table's Time
+// column, is korvex's mean):
+//   korvex_ms, reference_ms, qt_ms, widget_ms   start to first frame
 //   korvex_no_home_ms         korvex started with no HOME and no session
 //                             bus (DBUS_SESSION_BUS_ADDRESS unset)
 //   ratio                     korvex_ms / reference_ms (target 1.3)
 //   toolkit_ratio             qt_ms / reference_ms (what the toolkit costs)
-//   qt_ratio                  korvex_ms / qt_ms (what korvex adds)
+//   qt_ratio                  korvex_ms / qt_ms
+//   widgets_ratio             widget_ms / qt_ms (what the widgets cost)
+//   widget_ratio              korvex_ms / widget_ms (what korvex adds;
+//                             target 1.05)
 //   korvex_conn_ms, ...       start to the first window created
 //   korvex_map_ms, ...        start to the 804x519 window mapped
 //   korvex_min_ms, ...        the fastest start to first frame
-// A summary line after the table repeats them with the target.
+// A line per iteration gives its starts; a summary after the table
+// repeats the medians with the targets.
 //
 // KORVEX_STARTUP_RUNS sets the number of iterations (15).  The program
 // exits with 1 when a run failed.
@@ -84,6 +93,9 @@
 #ifndef MINIMAL_QT_WINDOW_PROGRAM
 #error "MINIMAL_QT_WINDOW_PROGRAM (the path of minimal_qt_window) must be defined"
 #endif
+#ifndef MINIMAL_WIDGET_WINDOW_PROGRAM
+#error "MINIMAL_WIDGET_WINDOW_PROGRAM (the path of minimal_widget_window) must be defined"
+#endif
 #ifndef XSERVER_SCRIPT
 #error "XSERVER_SCRIPT (the path of scripts/xserver.sh) must be defined"
 #endif
@@ -110,6 +122,8 @@ constexpr int kMarkerX = 232;
 constexpr int kMarkerY = 208;
 
 constexpr double kTarget = 1.3;
+// korvex against the least widget program.
+constexpr double kWidgetTarget = 1.05;
 
 // Two colours that match within the tolerance.
 bool Near(const int a[3], const int b[3]) {
@@ -322,6 +336,7 @@ StartRun StartOnce(const Program& program, const std::function<void()>& at_frame
 Program g_korvex{KORVEX_PROGRAM, nullptr, {}};
 Program g_reference{MINIMAL_WINDOW_PROGRAM, nullptr, {}};
 Program g_qt{MINIMAL_QT_WINDOW_PROGRAM, nullptr, {}};
+Program g_widget{MINIMAL_WIDGET_WINDOW_PROGRAM, nullptr, {}};
 Program g_korvex_no_home{KORVEX_PROGRAM, nullptr, {}, true};
 
 // The colour of A's marker in the reference's first frame: its window is
@@ -344,13 +359,14 @@ bool LearnMarker(std::string* error) {
   g_reference.probe = marker;
   g_korvex.probe = marker;
   g_qt.probe = marker;
+  g_widget.probe = marker;
   g_korvex_no_home.probe = marker;
   return true;
 }
 
 struct Figures {
-  std::vector<double> korvex, reference, qt, korvex_no_home, korvex_conn, reference_conn,
-      korvex_map, reference_map;
+  std::vector<double> korvex, reference, qt, widget, korvex_no_home, korvex_conn, reference_conn,
+      widget_conn, korvex_map, reference_map, widget_map;
   double korvex_first = 0, reference_first = 0;
 };
 std::vector<Figures> g_all;  // one per reported benchmark run
@@ -370,7 +386,8 @@ void BM_Startup(benchmark::State& state) {
   const StartRun warm_k = StartOnce(g_korvex);
   const StartRun warm_r = StartOnce(g_reference);
   const StartRun warm_c = StartOnce(g_qt);
-  for (const StartRun* r : {&warm_k, &warm_r, &warm_c}) {
+  const StartRun warm_w = StartOnce(g_widget);
+  for (const StartRun* r : {&warm_k, &warm_r, &warm_c, &warm_w}) {
     if (!r->ok) {
       state.SkipWithError(r->error.c_str());
       return;
@@ -381,40 +398,60 @@ void BM_Startup(benchmark::State& state) {
 
   long long n = 0;
   for (auto _ : state) {
-    // The order turns round: korvex first, second, third, fourth.
-    const Program* order[4] = {&g_korvex, &g_reference, &g_qt, &g_korvex_no_home};
-    std::rotate(order, order + (n++ % 4), order + 4);
-    StartRun k, r, c, h;
+    // The order turns round: korvex and the least widget program, one
+    // right after the other, first, second, third or fourth, and which of
+    // the two goes first changes too.
+    std::vector<const Program*> order = {&g_reference, &g_qt, &g_korvex_no_home};
+    const bool widget_first = (n + n / 4) % 2 == 1;
+    const auto pair = order.begin() + static_cast<std::ptrdiff_t>(n % 4);
+    order.insert(pair,
+                 {widget_first ? &g_widget : &g_korvex, widget_first ? &g_korvex : &g_widget});
+    ++n;
+    StartRun k, r, c, w, h;
     for (const Program* p : order) {
       const StartRun run = StartOnce(*p);
       if (!run.ok) {
         state.SkipWithError(run.error.c_str());
         return;
       }
-      (p == &g_korvex ? k : p == &g_reference ? r : p == &g_qt ? c : h) = run;
+      (p == &g_korvex ? k : p == &g_reference ? r : p == &g_qt ? c : p == &g_widget ? w : h) = run;
     }
+    std::printf(
+        "startup round %lld: korvex %.1f ms, least widget %.1f ms (%.3f), least Qt %.1f ms, "
+        "reference %.1f ms, korvex with no HOME %.1f ms\n",
+        n, k.frame_ms, w.frame_ms, k.frame_ms / w.frame_ms, c.frame_ms, r.frame_ms, h.frame_ms);
+    std::fflush(stdout);
     state.SetIterationTime(k.frame_ms / 1000.0);
     f.korvex.push_back(k.frame_ms);
     f.reference.push_back(r.frame_ms);
     f.qt.push_back(c.frame_ms);
+    f.widget.push_back(w.frame_ms);
     f.korvex_no_home.push_back(h.frame_ms);
     Note(f.korvex_conn, k.conn_ms);
     Note(f.reference_conn, r.conn_ms);
     Note(f.korvex_map, k.map_ms);
     Note(f.reference_map, r.map_ms);
+    Note(f.widget_conn, w.conn_ms);
+    Note(f.widget_map, w.map_ms);
   }
   const double km = Median(f.korvex), rm = Median(f.reference), qm = Median(f.qt);
+  const double wm = Median(f.widget);
   state.counters["korvex_ms"] = km;
   state.counters["reference_ms"] = rm;
   state.counters["qt_ms"] = qm;
+  state.counters["widget_ms"] = wm;
   state.counters["korvex_no_home_ms"] = Median(f.korvex_no_home);
   state.counters["ratio"] = rm > 0 ? km / rm : 0;
   state.counters["toolkit_ratio"] = rm > 0 ? qm / rm : 0;
   state.counters["qt_ratio"] = qm > 0 ? km / qm : 0;
+  state.counters["widgets_ratio"] = qm > 0 ? wm / qm : 0;
+  state.counters["widget_ratio"] = wm > 0 ? km / wm : 0;
   state.counters["korvex_conn_ms"] = Median(f.korvex_conn);
   state.counters["reference_conn_ms"] = Median(f.reference_conn);
   state.counters["korvex_map_ms"] = Median(f.korvex_map);
   state.counters["reference_map_ms"] = Median(f.reference_map);
+  state.counters["widget_conn_ms"] = Median(f.widget_conn);
+  state.counters["widget_map_ms"] = Median(f.widget_map);
   state.counters["korvex_min_ms"] = *std::min_element(f.korvex.begin(), f.korvex.end());
   state.counters["reference_min_ms"] = *std::min_element(f.reference.begin(), f.reference.end());
   g_all.push_back(std::move(f));
@@ -458,8 +495,9 @@ int main(int argc, char** argv) {
   }
   std::printf("startup_bench: private X server %s (%dx%d), %d runs of each program\n",
               g_server.display.c_str(), g_server.width, g_server.height, Runs());
-  std::printf("  korvex:    %s\n  reference: %s\n  least Qt:  %s\n", KORVEX_PROGRAM,
-              MINIMAL_WINDOW_PROGRAM, MINIMAL_QT_WINDOW_PROGRAM);
+  std::printf("  korvex:       %s\n  reference:    %s\n  least Qt:     %s\n  least widget: %s\n",
+              KORVEX_PROGRAM, MINIMAL_WINDOW_PROGRAM, MINIMAL_QT_WINDOW_PROGRAM,
+              MINIMAL_WIDGET_WINDOW_PROGRAM);
   std::fflush(stdout);
 
   benchmark::RegisterBenchmark("BM_Startup", BM_Startup)
@@ -472,18 +510,25 @@ int main(int argc, char** argv) {
 
   for (const Figures& f : g_all) {
     const double km = Median(f.korvex), rm = Median(f.reference), qm = Median(f.qt);
+    const double wm = Median(f.widget);
     const double ratio = rm > 0 ? km / rm : 0;
+    const double widget_ratio = wm > 0 ? km / wm : 0;
     std::printf(
         "summary startup (median of %zu): korvex %.1f ms, same-frame reference %.1f ms; ratio "
         "%.2f (target %.2f: %s); least Qt program %.1f ms: the toolkit costs %.2f times the "
         "reference, korvex adds %.2f times the least Qt program\n"
-        "  first window created: korvex %.1f ms, reference %.1f ms; window mapped: korvex %.1f "
-        "ms, reference %.1f ms; untimed first start: korvex %.1f ms, reference %.1f ms\n"
+        "  least widget program %.1f ms: the widgets cost %.2f times the least Qt program; korvex "
+        "%.3f times the least widget program (target %.2f: %s)\n"
+        "  first window created: korvex %.1f ms, least widget %.1f ms, reference %.1f ms; window "
+        "mapped: korvex %.1f ms, least widget %.1f ms, reference %.1f ms; untimed first start: "
+        "korvex %.1f ms, reference %.1f ms\n"
         "  korvex with no HOME and no session bus: %.1f ms (%.2f of korvex_ms)\n",
         f.korvex.size(), km, rm, ratio, kTarget, ratio <= kTarget ? "met" : "NOT met", qm,
-        rm > 0 ? qm / rm : 0, qm > 0 ? km / qm : 0, Median(f.korvex_conn), Median(f.reference_conn),
-        Median(f.korvex_map), Median(f.reference_map), f.korvex_first, f.reference_first,
-        Median(f.korvex_no_home), km > 0 ? Median(f.korvex_no_home) / km : 0);
+        rm > 0 ? qm / rm : 0, qm > 0 ? km / qm : 0, wm, qm > 0 ? wm / qm : 0, widget_ratio,
+        kWidgetTarget, widget_ratio <= kWidgetTarget ? "met" : "NOT met", Median(f.korvex_conn),
+        Median(f.widget_conn), Median(f.reference_conn), Median(f.korvex_map), Median(f.widget_map),
+        Median(f.reference_map), f.korvex_first, f.reference_first, Median(f.korvex_no_home),
+        km > 0 ? Median(f.korvex_no_home) / km : 0);
   }
   std::fflush(stdout);
 
