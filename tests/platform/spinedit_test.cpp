@@ -137,7 +137,8 @@ TEST_F(SpinEdit, ButtonsStepAndRepeatWhileHeld) {
   spin->SetIncrement(1);
   Type("0");
   QTest::mousePress(spin->UpButton(), Qt::LeftButton);
-  QTest::qWait(1200);
+  // Held, the button steps on by itself.
+  QTest::qWaitFor([this] { return spin->Text().toInt() > 2; }, 5000);
   QTest::mouseRelease(spin->UpButton(), Qt::LeftButton);
   EXPECT_GT(spin->Text().toInt(), 2);
 }
