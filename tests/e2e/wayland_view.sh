@@ -67,10 +67,14 @@ check_view "$WORK/x11.png"
 # in the control panel under the view's top right corner) is turned off.
 read -r _ _ vx vy < <(view_box "$WORK/x11.png")
 xdotool mousemove $((vx + 480 + 1 + 72 + 8)) $((vy + 344 + 104 + 12)) click 1
-sleep 1
-import -window root "$WORK/x11-grid-off.png"
-convert "$WORK/x11-grid-off.png" -alpha off -crop "480x519+$vx+$vy" +repage "$WORK/grid-off.view.png"
-grid_pixels=$(differing_pixels "$WORK/x11.png.view.png" "$WORK/grid-off.view.png")
+# The view redrawn without the grid, and standing still.
+grid_pixels=0
+for _ in $(seq 20); do
+  settled_shot root "$WORK/x11-grid-off.png" 0.2
+  convert "$WORK/x11-grid-off.png" -alpha off -crop "480x519+$vx+$vy" +repage "$WORK/grid-off.view.png"
+  grid_pixels=$(differing_pixels "$WORK/x11.png.view.png" "$WORK/grid-off.view.png")
+  [ "$grid_pixels" -gt 1000 ] && break
+done
 [ "$grid_pixels" -gt 1000 ] || fail "the grid switch changed $grid_pixels pixels on X11"
 kill -TERM "$PROGRAM_PID"
 wait "$PROGRAM_PID" || fail "exit code $? on X11"
