@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with the tests, and runs them with ctest
-# on a private virtual X server (scripts/xserver.sh), so the tests that open windows have a
-# display even where there is none (CI).  Exits with ctest's code.
+# Installs what is missing, builds with the tests, and runs them with ctest,
+# as many at a time as there are processors (KORVEX_TEST_JOBS changes it; a
+# -j among the arguments too), the long random session (app_soak) first.
+# Exits with ctest's code.
 #
 #   bash scripts/test.sh [extra ctest arguments...]
+#
+# Every test program that shows windows runs on a private virtual X server
+# of its own (tests/support/own_x_server.sh), every end-to-end script
+# starts its own X server or weston (scripts/xserver.sh,
+# scripts/weston.sh): tests running at the same time share no focus, no
+# clipboard and no server grab.  ctest itself runs on one more private X
+# server, the display of the rest (the scene's tests, which draw into
+# windows they never map).
 #
 # BUILD_DIR (default build) may be set in the environment;
 # KORVEX_TEST_NO_BUILD=1 runs the tests of the build there as it is
@@ -25,6 +34,7 @@ export XDG_RUNTIME_DIR=$runtime_dir
 export LIBGL_ALWAYS_SOFTWARE=1
 start_private_x 1280x1024
 
+jobs=${KORVEX_TEST_JOBS:-$(nproc)}
 rc=0
-ctest --test-dir "$BUILD_DIR" --output-on-failure "$@" </dev/null || rc=$?
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$jobs" "$@" </dev/null || rc=$?
 exit "$rc"

@@ -28,9 +28,7 @@ session() {
     xdotool windowminimize "$win"
     $animated && wait_playing $((n += 1)) backward
     wait_map_state "$win" IsUnMapped IsUnviewable
-    sleep 0.5
-    root_shot "$WORK/$name-minimised.png"
-    same_image "$WORK/before.png" "$WORK/$name-minimised.png" ||
+    screen_becomes "$WORK/before.png" "$WORK/$name-minimised.png" ||
       fail "$name, minimised: the screen is not as before start"
 
     xdotool "$restore" "$win"
@@ -44,9 +42,8 @@ session() {
   [ "$EXIT_CODE" = 0 ] || fail "$name: exit code $EXIT_CODE"
   $animated && wait_playing $((n += 1)) backward
   $animated || [ "$(playings)" = 0 ] || fail "the plain program played"
-  sleep 0.5
-  root_shot "$WORK/$name-after.png"
-  same_image "$WORK/before.png" "$WORK/$name-after.png" || fail "$name: the screen is not as it was"
+  screen_becomes "$WORK/before.png" "$WORK/$name-after.png" ||
+    fail "$name: the screen is not as it was"
   clean_log || fail "$name: errors: $(cat "$WORK/program.log")"
 }
 

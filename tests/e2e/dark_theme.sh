@@ -23,12 +23,11 @@ shoot() {
   start_program "$@"
   local win
   win=$(wait_window "$CAPTION")
-  sleep 1
-  import -window "$win" "$WORK/$name-window.png"
+  settled_shot "$win" "$WORK/$name-window.png"
   xdotool windowfocus --sync "$win"
   xdotool mousemove --window "$win" 560 495
-  sleep 2
-  import -window root "$WORK/$name-screen.png"
+  wait_popup "hint"
+  settled_shot root "$WORK/$name-screen.png" 0.3
   xdotool mousemove 0 0
   "$X11_CLOSE" "$win"
   wait_exit

@@ -24,24 +24,18 @@ geometry() {
     /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}'
 }
 
-# shot NAME: the whole screen, once the pointer is out of every window and
-# any hint it raised is gone.
+# shot NAME: the whole screen, once the pointer is out of every window,
+# any hint it raised is gone and the screen stands still.
 shot() {
   xdotool mousemove 1910 1070
-  sleep 0.6
-  import -window root "$WORK/$1.png"
+  wait_no_popup
+  settled_shot root "$WORK/$1.png" 0.3
 }
 
 # view_pixels SHOT OUT: the main window's view (480x519 at its client
 # area's corner) cut out of a shot.
 view_pixels() {
   convert "$WORK/$1.png" -crop "480x519+$MX+$MY" +repage "$WORK/$2.png"
-}
-
-same_pixels() {
-  local differing
-  differing=$(compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1 || true)
-  [ "$differing" = 0 ] || fail "$3: the view differs in $differing pixels"
 }
 
 # circles SHOT: sets A1X A1Y A2X A2Y A3X A3Y, the centres of the épure's
@@ -90,14 +84,14 @@ wait_gone() {
 # ---- F3, the drawing, a change, the SVG, the view's pixels -------------
 start_program QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 win=$(wait_window "$CAPTION")
+wait_placed "$win"
 read -r MX MY MW MH < <(geometry "$win")
-sleep 1
 shot closed
 view_pixels closed view-closed
 
 xdotool windowactivate --sync "$win" key F3
 ep=$(wait_window "$EPURE")
-sleep 0.5
+wait_placed "$ep"
 read -r EX EY EW EH < <(geometry "$ep")
 # Beside the main window, on the screen, on neither window.
 python3 - "$MX" "$MY" "$MW" "$MH" "$EX" "$EY" "$EW" "$EH" <<'PY' || fail "where the épure opened"
@@ -107,14 +101,12 @@ assert 0 <= ex and ex + ew <= 1920 and 0 <= ey and ey + eh <= 1080, "not wholly 
 assert ex >= mx + mw or ex + ew <= mx, f"over the main window: {ex},{ey} {ew}x{eh}"
 print(f"main window at {mx},{my} {mw}x{mh}; épure at {ex},{ey} {ew}x{eh}")
 PY
-# F3 again: the same window, no second one.
+# F3 again: the same window, no second one once the screen stands still.
 xdotool windowactivate --sync "$win" key F3
-sleep 0.5
-[ "$(xdotool search --onlyvisible --name "^$EPURE\$" | wc -l)" = 1 ] || fail "F3 made a second window"
-
 shot open
+[ "$(xdotool search --onlyvisible --name "^$EPURE\$" | wc -l)" = 1 ] || fail "F3 made a second window"
 view_pixels open view-open
-same_pixels view-closed view-open "the épure opened"
+expect_same_image "$WORK/view-closed.png" "$WORK/view-open.png" "the épure opened: the view"
 circles open
 check_places 20 40 60
 cp "$WORK/open.png" "$WORK/first.png"
@@ -142,7 +134,7 @@ echo "Y 40 -> 80: A1 down, A3 right, A2 in place"
 # The SVG, saved from the épure's menu: its second item, then the save
 # dialog with a name that asks for SVG.
 xdotool mousemove $((EX + 20)) $((EY + 20)) click 3
-sleep 0.5
+wait_popup "menu"
 xdotool key Down Down Return
 dialog=$(wait_window "Сохранить изображение")
 xdotool windowactivate --sync "$dialog" key ctrl+a
@@ -176,7 +168,8 @@ wait_gone "$EPURE"
 kill -0 "$PROGRAM_PID" || fail "closing the épure ended the program"
 shot after-close
 view_pixels after-close view-after-close
-same_pixels view-before-close view-after-close "the épure closed"
+expect_same_image "$WORK/view-before-close.png" "$WORK/view-after-close.png" \
+  "the épure closed: the view"
 echo "the view is the same pixels with the épure open and closed"
 "$X11_CLOSE" "$win"
 wait_exit
@@ -186,10 +179,10 @@ echo "the épure closed, then the main window: exit code 0"
 # ---- The view's menu; the main window closed with the épure open -------
 start_program
 win=$(wait_window "$CAPTION")
+wait_placed "$win"
 read -r MX MY MW MH < <(geometry "$win")
-sleep 1
 xdotool mousemove $((MX + 100)) $((MY + 450)) click 3
-sleep 0.5
+wait_popup "menu"
 # Copy, save, then the épure (the separator is passed over).
 xdotool key Down Down Down Return
 ep=$(wait_window "$EPURE")
@@ -202,7 +195,7 @@ echo "the main window closed with the épure open: exit code 0"
 # ---- SIGTERM with the épure open ----------------------------------------
 start_program
 win=$(wait_window "$CAPTION")
-sleep 0.5
+wait_placed "$win"
 xdotool windowactivate --sync "$win" key F3
 wait_window "$EPURE" >/dev/null
 kill -TERM "$PROGRAM_PID"

@@ -93,8 +93,7 @@ seat_shot open
 circles open 20 40 60
 read -r _ _ b2x b2y b3x _ <<<"$CIRCLES"
 convert "$WORK/open.png" -alpha off -crop "480x519+$VX+$VY" +repage "$WORK/view-open.png"
-differing=$(compare -metric AE "$WORK/view-closed.png" "$WORK/view-open.png" null: 2>&1 || true)
-[ "$differing" = 0 ] || fail "the view differs in $differing pixels with the épure open"
+expect_same_image "$WORK/view-closed.png" "$WORK/view-open.png" "with the épure open, the view"
 echo "F3 opened the épure; the view is the same pixels"
 
 # Y to 80, typed in its spin edit.

@@ -150,21 +150,37 @@ drag() {
   sleep 0.5
 }
 
+# differing_pixels A B: prints in how many pixels two pictures differ
+# (ImageMagick's count; its message when they cannot be compared).
+differing_pixels() {
+  compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+
 # same_image A B: the same pixel for pixel.
 same_image() {
-  [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]
+  [ "$(differing_pixels "$1" "$2")" = 0 ]
+}
+
+# expect_same_image A B WHAT: the same pixel for pixel, or the test fails
+# with "WHAT differs in N pixels".
+expect_same_image() {
+  local differing
+  differing=$(differing_pixels "$1" "$2")
+  [ "$differing" = 0 ] || fail "$3 differs in $differing pixels"
 }
 
 root_shot() {
   import -window root "$1"
 }
 
-# settled_shot WINDOW FILE: a screenshot of the window once two taken half a
-# second apart are the same.  A window the window manager is still putting
-# up cannot be read yet; such a try is simply repeated.
+# settled_shot WINDOW FILE [SECONDS]: a screenshot of the window (or of
+# the whole screen: root) once two taken SECONDS apart (half a second
+# unless given) are the same.  A window the window manager is still
+# putting up cannot be read yet; such a try is simply repeated.
 settled_shot() {
-  local win=$1 out=$2 previous=$WORK/settling.png have=false
-  for _ in $(seq 40); do
+  local win=$1 out=$2 interval=${3:-0.5} previous=$WORK/settling.png have=false
+  local end=$((SECONDS + 20))
+  while ((SECONDS < end)); do
     if import -window "$win" "$out" 2>/dev/null; then
       if $have && same_image "$previous" "$out"; then
         return 0
@@ -172,7 +188,7 @@ settled_shot() {
       cp "$out" "$previous"
       have=true
     fi
-    sleep 0.5
+    sleep "$interval"
   done
   fail "the window does not settle"
 }
@@ -196,6 +212,65 @@ wait_playing() {
   [ "$(playings)" = "$n" ] || fail "$(playings) playings, not $n: $(cat "$WORK/program.log")"
   [ "$(playing_direction "$n")" = "$direction" ] ||
     fail "playing $n is not $direction: $(cat "$WORK/program.log")"
+}
+
+# screen_becomes EXPECTED FILE: takes screenshots of the whole screen into
+# FILE until one is EXPECTED pixel for pixel; false when none is within 5 s.
+screen_becomes() {
+  local end=$((SECONDS + 5))
+  while ((SECONDS < end)); do
+    root_shot "$2"
+    same_image "$1" "$2" && return 0
+    sleep 0.1
+  done
+  false
+}
+
+# wait_placed WINDOW: waits until the window manager has framed the window
+# (its _NET_FRAME_EXTENTS are set) and the window stands still: the same
+# place and size on two readings a tenth of a second apart.
+wait_placed() {
+  local win=$1 last= now
+  for _ in $(seq 100); do
+    if xprop -id "$win" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '; then
+      now=$(xwininfo -id "$win" 2>/dev/null | grep -E 'Absolute|Width:|Height:')
+      [ -n "$now" ] && [ "$now" = "$last" ] && return 0
+      last=$now
+    fi
+    sleep 0.1
+  done
+  fail "the window manager did not place window $win within 10 s"
+}
+
+# popups: the program's visible windows that the window manager does not
+# manage (override-redirect): its menus and its hints, one a line.
+popups() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null); do
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && echo "$w"
+  done
+  return 0
+}
+
+# wait_popup WHAT: waits up to 10 s until the program shows a menu or a
+# hint; the failure names WHAT.
+wait_popup() {
+  for _ in $(seq 100); do
+    [ -n "$(popups)" ] && return 0
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended early"
+    sleep 0.1
+  done
+  fail "no $1 within 10 s"
+}
+
+# wait_no_popup: waits up to 10 s until the program shows no menu and no
+# hint.
+wait_no_popup() {
+  for _ in $(seq 100); do
+    [ -z "$(popups)" ] && return 0
+    sleep 0.1
+  done
+  fail "a menu or a hint still shown after 10 s"
 }
 
 # map_state WINDOW: IsViewable, IsUnMapped or IsUnviewable.

@@ -6,7 +6,7 @@ start_x
 start_openbox
 start_program
 win=$(wait_window "$CAPTION")
-sleep 0.5
+wait_placed "$win"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 # The client area is 804x519, centred on the 1280x1024 screen give or take
 # the frame the window manager adds.

@@ -13,7 +13,7 @@ while IFS='|' read -r screen assignments size across; do
   # shellcheck disable=SC2086
   start_program $assignments
   win=$(wait_window "$CAPTION")
-  sleep 0.5
+  wait_placed "$win"
   # The client area's place and size on the screen.
   X=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left X: *//p')
   Y=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left Y: *//p')

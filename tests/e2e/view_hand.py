@@ -97,6 +97,18 @@ def differing(a, b):
         return f"not comparable: {r.stderr.strip()}"
 
 
+def differing_once_drawn(take, expected, seconds=5):
+    """How many pixels of the picture take() gives differ from the expected
+    one, taken again until none do or the time is up: what is on the way
+    to the screen or into a file gets there."""
+    end = time.monotonic() + seconds
+    while True:
+        n = differing(take(), expected)
+        if n == 0 or time.monotonic() >= end:
+            return n
+        time.sleep(0.1)
+
+
 def frame(hand, rot_x, rot_y):
     path = os.path.join(WORK, f"frame-{rot_x}-{rot_y}.ppm")
     run(SCENE_FRAME, hand.w, hand.h, rot_x, rot_y, path)
@@ -185,8 +197,7 @@ def main():
         check(focused(app) == before, f"after a drag by {dx},{dy} the focus is on {focused(app)!r}")
         if (dx, dy) == (100, 0):
             # The view shows the frame of those angles, and says so.
-            time.sleep(0.3)
-            n = differing(hand.shot("view-30-70.png"), frame(hand, 30, 70))
+            n = differing_once_drawn(lambda: hand.shot("view-30-70.png"), frame(hand, 30, 70))
             check(n == 0, f"the view at 30/70 differs from the off-screen frame in {n} pixels")
             check("X 30°, Y 70°" in hand.view.description,
                   f"the view's description after the drag: {hand.view.description!r}")
@@ -219,8 +230,7 @@ def main():
         check(not named(app).get("Результаты работы:") or not
               named(app)["Результаты работы:"].getState().contains(pyatspi.STATE_SHOWING),
               "a key meant for the dialog reached the main window")
-        time.sleep(0.3)
-        n = differing(saved, shown)
+        n = differing_once_drawn(lambda: saved, shown)
         check(n == 0, f"the saved picture differs from the view in {n} pixels")
 
     # Into a folder where nothing can be written: the error box, naming

@@ -37,8 +37,8 @@ sleep 0.5
 seat "$SCENE_FRAME" 480 519 30 70 "$WORK/frame.ppm" || fail "no off-screen frame"
 weston_shot "$WORK/dragged.png" || fail "no screenshot"
 convert "$WORK/dragged.png" -alpha off -crop "480x519+$vx+$vy" +repage "$WORK/view.png"
-differing=$(compare -metric AE "$WORK/view.png" "$WORK/frame.ppm" null: 2>&1 || true)
-[ "$differing" = 0 ] || fail "after the drag the view differs from the frame at 30/70 in $differing pixels"
+expect_same_image "$WORK/view.png" "$WORK/frame.ppm" \
+  "after the drag, the view (against the frame at 30/70)"
 echo "a drag of 100 pixels: the view shows the frame at 30/70"
 
 # Copied through the view's menu onto the seat's clipboard: a right click,
@@ -56,9 +56,8 @@ for _ in $(seq 50); do
   fi
   sleep 0.1
 done
-weston_shot /tmp/wl-menu.png; [ -n "$got" ] || fail "nothing of type image/png on the seat's clipboard"
-differing=$(compare -metric AE "$WORK/copied.png" "$WORK/view.png" null: 2>&1 || true)
-[ "$differing" = 0 ] || fail "the copied picture differs from the view in $differing pixels"
+[ -n "$got" ] || fail "nothing of type image/png on the seat's clipboard"
+expect_same_image "$WORK/copied.png" "$WORK/view.png" "the copied picture (against the view)"
 echo "the copied picture is the view, pixel for pixel"
 
 kill -TERM "$PROGRAM_PID"

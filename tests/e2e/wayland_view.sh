@@ -67,10 +67,14 @@ check_view "$WORK/x11.png"
 # in the control panel under the view's top right corner) is turned off.
 read -r _ _ vx vy < <(view_box "$WORK/x11.png")
 xdotool mousemove $((vx + 480 + 1 + 72 + 8)) $((vy + 344 + 104 + 12)) click 1
-sleep 1
-import -window root "$WORK/x11-grid-off.png"
-convert "$WORK/x11-grid-off.png" -alpha off -crop "480x519+$vx+$vy" +repage "$WORK/grid-off.view.png"
-grid_pixels=$(compare -metric AE "$WORK/x11.png.view.png" "$WORK/grid-off.view.png" null: 2>&1 || true)
+# The view redrawn without the grid, and standing still.
+grid_pixels=0
+for _ in $(seq 20); do
+  settled_shot root "$WORK/x11-grid-off.png" 0.2
+  convert "$WORK/x11-grid-off.png" -alpha off -crop "480x519+$vx+$vy" +repage "$WORK/grid-off.view.png"
+  grid_pixels=$(differing_pixels "$WORK/x11.png.view.png" "$WORK/grid-off.view.png")
+  [ "$grid_pixels" -gt 1000 ] && break
+done
 [ "$grid_pixels" -gt 1000 ] || fail "the grid switch changed $grid_pixels pixels on X11"
 kill -TERM "$PROGRAM_PID"
 wait "$PROGRAM_PID" || fail "exit code $? on X11"
@@ -97,9 +101,8 @@ on_wayland() {
   done
   [ -n "$shown" ] || fail "$1: no view of 480x519 on the screen within 20 s"
   check_view "$WORK/wayland.png"
-  local differing
-  differing=$(compare -metric AE "$WORK/x11.png.view.png" "$WORK/wayland.png.view.png" null: 2>&1 || true)
-  [ "$differing" = 0 ] || fail "$1: the view differs from the X11 one in $differing pixels"
+  expect_same_image "$WORK/x11.png.view.png" "$WORK/wayland.png.view.png" \
+    "$1: the view (against the X11 one)"
   echo "$1: the view on Wayland equals the view on X11, pixel for pixel, its $grid_pixels grid pixels included"
   [ ! -s "$WORK/program.log" ] || fail "$1: the program said: $(cat "$WORK/program.log")"
 }

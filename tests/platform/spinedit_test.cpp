@@ -137,7 +137,9 @@ TEST_F(SpinEdit, ButtonsStepAndRepeatWhileHeld) {
   spin->SetIncrement(1);
   Type("0");
   QTest::mousePress(spin->UpButton(), Qt::LeftButton);
-  QTest::qWait(1200);
+  // Held, the button steps on by itself; the steps stay after the release.
+  EXPECT_TRUE(QTest::qWaitFor([this] { return spin->Text().toInt() > 2; }, 5000))
+      << "held, the button stepped only to " << spin->Text().toStdString();
   QTest::mouseRelease(spin->UpButton(), Qt::LeftButton);
   EXPECT_GT(spin->Text().toInt(), 2);
 }
