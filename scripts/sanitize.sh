@@ -29,6 +29,13 @@ export KORVEX_SOAK_EVENTS=${KORVEX_SOAK_EVENTS:-10000}
 # GLX client) leave that case out when this is set.
 export KORVEX_SANITIZED=1
 
+# One test at a time: two sanitized programs at once on two cores were
+# seen to miss the fixed waits of the animation's tests under openbox
+# (the frame still moving after 300 ms), and once a Wayland panel test
+# aborted in libwayland-client (wl_proxy_unref) with a QWaitCondition
+# failure, which one at a time did not show again.
+export KORVEX_TEST_JOBS=${KORVEX_TEST_JOBS:-1}
+
 # The tests of what is installed and of the package (label install) are
 # left out here: they build and check a Release package of their own.
 BUILD_DIR=$BUILD KORVEX_TEST_NO_BUILD=1 exec bash scripts/test.sh -LE install "$@"
