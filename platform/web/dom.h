@@ -1,0 +1,58 @@
+// The calls into the page's side of the layer (dom.js), and the kinds of
+// what the user did that come back through kx_event.
+#pragma once
+
+extern "C" {
+int kx_create(const char* kind, int parent);
+void kx_set_bounds(int id, int left, int top, int width, int height);
+void kx_set_visible(int id, int visible);
+int kx_showing(int id);
+void kx_set_focusable(int id, int order);
+void kx_focus(int id);
+int kx_focused(int id);
+void kx_set_title(int id, const char* text);
+void kx_set_font(int id, const char* family, int px, int style, int colour);
+void kx_set_color(int id, int colour);
+void kx_set_name(int id, const char* name);
+void kx_set_description(int id, const char* text);
+void kx_set_text(int id, const char* text);
+char* kx_text(int id);
+int kx_text_size(int id);
+void kx_set_range(int id, int min, int max);
+void kx_set_ticks(int id, int every);
+int kx_value(int id);
+void kx_set_value(int id, int value);
+void kx_set_spin_range(int id, int min, int max);
+int kx_checked(int id);
+void kx_set_checked(int id, int checked);
+void kx_make_ok_button(int id);
+void kx_click(int id);
+void kx_set_caption(int id, const char* text);
+int kx_make_context(int id);
+int kx_device_size(int id);
+void kx_set_cursor(int id, int grabbing);
+void kx_show_box(const char* caption, const char* text, int token);
+int kx_menu_open(int control, double x, double y, const char* items, int token);
+void kx_read_frame(int id, unsigned char* pixels, int width, int height);
+void kx_copy_frame(const unsigned char* pixels, int width, int height);
+void kx_save_frame(const unsigned char* pixels, int width, int height, const char* name);
+}
+
+namespace korvex_web {
+enum EventKind {
+  kEdited = 1,
+  kStep = 2,
+  kFocusLeft = 3,
+  kMoved = 4,
+  kToggled = 5,
+  kClicked = 6,
+  kClose = 7,
+  kKey = 8,
+  kMouseDown = 9,
+  kMouseMove = 10,
+  kMouseUp = 11,
+  kMenuItem = 12,
+  kResized = 13,
+  kBoxClosed = 14,
+};
+}  // namespace korvex_web

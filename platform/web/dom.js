@@ -1,0 +1,660 @@
+// The page's side of the component layer: the elements the controls are
+// drawn as, and the user's actions on them sent back to their peers.
+//
+// Every element made here has a number; C++ keeps the same number in its
+// peer and hears of the user through kx_event(number, kind, a, b).  A
+// control's element is placed absolutely in its parent's element, in CSS
+// pixels, which are the layout's pixels.
+
+mergeInto(LibraryManager.library, {
+  $KX__deps: ['$Browser'],
+  $KX: {
+    elements: [null],
+    // What the user did, as kx_event's kinds; the same numbers as in
+    // platform/web/dom.h.
+    EDITED: 1, STEP: 2, FOCUS_LEFT: 3, MOVED: 4, TOGGLED: 5, CLICKED: 6,
+    CLOSE: 7, KEY: 8, MOUSE_DOWN: 9, MOUSE_MOVE: 10, MOUSE_UP: 11,
+    MENU_ITEM: 12, RESIZED: 13, BOX_CLOSED: 14,
+    // How long a finger or a pen is held still for the view's menu.
+    LONG_PRESS_MS: 600,
+
+    send: function(id, kind, a, b) {
+      Module['_kx_event'](id, kind, a || 0, b || 0);
+    },
+    // A pointer's place in an element, in layout pixels, whatever scale
+    // the page draws the window at.
+    place: function(el, e) {
+      var r = el.getBoundingClientRect();
+      var sx = r.width ? el.offsetWidth / r.width : 1;
+      var sy = r.height ? el.offsetHeight / r.height : 1;
+      return [(e.clientX - r.left) * sx, (e.clientY - r.top) * sy];
+    },
+    css: function(colour) {
+      // 0xRRGGBB
+      return '#' + ('000000' + (colour >>> 0).toString(16)).slice(-6);
+    },
+    // The window at 1:1 where the page is wide and high enough, else
+    // scaled down whole to fit; centred in the page either way.
+    fit: function() {
+      var form = document.querySelector('#korvex > .kx-form');
+      if (!form) return;
+      var host = document.getElementById('korvex');
+      var w = form.offsetWidth, h = form.offsetHeight;
+      var room = document.documentElement;
+      var scale = Math.min(1, room.clientWidth / w, room.clientHeight / h);
+      form.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
+      host.style.width = Math.floor(w * scale) + 'px';
+      host.style.height = Math.floor(h * scale) + 'px';
+      if (!KX.fitting) {
+        KX.fitting = true;
+        window.addEventListener('resize', KX.fit);
+      }
+    },
+    add: function(el, parent) {
+      var id = KX.elements.length;
+      KX.elements.push(el);
+      el.dataset.kx = id;
+      var host = parent ? KX.elements[parent] : document.getElementById('korvex');
+      (host.kxClient || host).appendChild(el);
+      return id;
+    },
+  },
+
+  // Makes the element of a control of the kind given; its number.
+  kx_create__deps: ['$KX'],
+  kx_create: function(kindPtr, parent) {
+    var kind = UTF8ToString(kindPtr);
+    var el;
+    switch (kind) {
+      case 'form':
+        el = document.createElement('div');
+        el.className = 'kx-form';
+        el.setAttribute('role', 'application');
+        break;
+      case 'panel':
+        el = document.createElement('div');
+        el.className = 'kx-panel';
+        el.setAttribute('role', 'group');
+        break;
+      case 'label':
+        el = document.createElement('div');
+        el.className = 'kx-label';
+        break;
+      case 'edit':
+        el = document.createElement('input');
+        el.type = 'text';
+        el.className = 'kx-edit';
+        el.spellcheck = false;
+        el.autocomplete = 'off';
+        break;
+      case 'spin': {
+        el = document.createElement('div');
+        el.className = 'kx-spin';
+        var input = document.createElement('input');
+        input.type = 'text';
+        input.setAttribute('inputmode', 'numeric');
+        input.setAttribute('role', 'spinbutton');
+        input.spellcheck = false;
+        input.autocomplete = 'off';
+        el.appendChild(input);
+        ['up', 'down'].forEach(function(which) {
+          var b = document.createElement('button');
+          b.className = 'kx-step kx-' + which;
+          b.tabIndex = -1;
+          b.setAttribute('aria-hidden', 'true');
+          el.appendChild(b);
+        });
+        el.kxInput = input;
+        break;
+      }
+      case 'trackbar':
+        el = document.createElement('input');
+        el.type = 'range';
+        el.className = 'kx-trackbar';
+        el.step = 1;
+        break;
+      case 'checkbox': {
+        el = document.createElement('label');
+        el.className = 'kx-check';
+        var box = document.createElement('input');
+        box.type = 'checkbox';
+        var text = document.createElement('span');
+        el.appendChild(box);
+        el.appendChild(text);
+        el.kxInput = box;
+        el.kxText = text;
+        break;
+      }
+      case 'button': {
+        el = document.createElement('button');
+        el.className = 'kx-button';
+        el.type = 'button';
+        var caption = document.createElement('span');
+        el.appendChild(caption);
+        el.kxText = caption;
+        break;
+      }
+      case 'memo':
+        el = document.createElement('textarea');
+        el.className = 'kx-memo';
+        el.spellcheck = false;
+        el.wrap = 'soft';
+        break;
+      case 'glpanel': {
+        el = document.createElement('div');
+        el.className = 'kx-glpanel';
+        el.setAttribute('role', 'img');
+        var canvas = document.createElement('canvas');
+        canvas.id = 'kx-canvas';
+        el.appendChild(canvas);
+        el.kxCanvas = canvas;
+        break;
+      }
+      default:
+        throw new Error('no such control: ' + kind);
+    }
+    var id = KX.add(el, parent);
+    var focusTarget = el.kxInput || el;
+    var send = function(k, a, b) { KX.send(id, k, a, b); };
+    switch (kind) {
+      case 'edit':
+        el.addEventListener('input', function() { send(KX.EDITED); });
+        break;
+      case 'spin':
+        el.kxInput.addEventListener('input', function() { send(KX.EDITED); });
+        el.kxInput.addEventListener('keydown', function(e) {
+          if (e.key === 'ArrowUp' || e.key === 'ArrowDown') {
+            e.preventDefault();
+            send(KX.STEP, e.key === 'ArrowUp' ? 1 : -1);
+          }
+        });
+        el.kxInput.addEventListener('focusout', function(e) {
+          // Only to another control of the page: not to another tab or
+          // window, nor to the box's own buttons.
+          if (e.relatedTarget && !el.contains(e.relatedTarget)) send(KX.FOCUS_LEFT);
+        });
+        Array.prototype.forEach.call(el.querySelectorAll('.kx-step'), function(b) {
+          var direction = b.classList.contains('kx-up') ? 1 : -1;
+          var timer = null;
+          var stop = function() {
+            if (timer !== null) clearTimeout(timer);
+            timer = null;
+          };
+          var repeat = function(delay) {
+            send(KX.STEP, direction);
+            timer = setTimeout(function() { repeat(60); }, delay);
+          };
+          b.addEventListener('pointerdown', function(e) {
+            if (e.button !== 0) return;
+            e.preventDefault();  // the focus stays where it is
+            b.setPointerCapture(e.pointerId);
+            repeat(400);
+          });
+          b.addEventListener('pointerup', stop);
+          b.addEventListener('pointercancel', stop);
+          b.addEventListener('lostpointercapture', stop);
+        });
+        break;
+      case 'trackbar':
+        el.addEventListener('input', function() { send(KX.MOVED); });
+        // A key that does not move the bar at its end is still a move.
+        el.addEventListener('keydown', function(e) {
+          var v = +el.value;
+          var atEnd = ((e.key === 'ArrowRight' || e.key === 'ArrowUp' || e.key === 'PageUp' ||
+                        e.key === 'End') && v === +el.max) ||
+                      ((e.key === 'ArrowLeft' || e.key === 'ArrowDown' || e.key === 'PageDown' ||
+                        e.key === 'Home') && v === +el.min);
+          if (atEnd) send(KX.MOVED);
+        });
+        break;
+      case 'checkbox':
+        el.kxInput.addEventListener('change', function() { send(KX.TOGGLED); });
+        break;
+      case 'button':
+        el.addEventListener('click', function() { send(KX.CLICKED); });
+        break;
+      case 'form':
+        el.addEventListener('keydown', function(e) {
+          var parts = [];
+          if (e.shiftKey) parts.push('Shift');
+          if (e.ctrlKey) parts.push('Ctrl');
+          if (e.altKey) parts.push('Alt');
+          var key = e.key === 'ContextMenu' ? 'Menu' : e.key;
+          parts.push(key);
+          var name = parts.join('+');
+          var keyPtr = allocateUTF8(name);
+          var taken = Module['_kx_key'](id, keyPtr,
+                                        document.activeElement &&
+                                        document.activeElement.tagName === 'TEXTAREA' ? 1 : 0);
+          _free(keyPtr);
+          if (taken) {
+            e.preventDefault();
+            e.stopPropagation();
+          }
+        }, true);
+        break;
+      case 'glpanel': {
+        var canvas = el.kxCanvas;
+        var held = 0;
+        var buttonOf = function(e) { return e.button === 2 ? 1 : e.button === 1 ? 2 : 0; };
+        canvas.style.touchAction = 'none';  // a touch drag turns the view, never scrolls
+        // A finger or a pen held still on the view for a while is a right
+        // click there: the press so far ends where it began, and the
+        // view's menu opens.
+        var press = null;
+        var endPress = function() {
+          if (press) clearTimeout(press.timer);
+          press = null;
+        };
+        canvas.addEventListener('pointerdown', function(e) {
+          var p = KX.place(canvas, e);
+          held |= 1 << e.button;
+          canvas.setPointerCapture(e.pointerId);
+          e.preventDefault();
+          Module['_kx_mouse'](id, KX.MOUSE_DOWN, buttonOf(e), p[0], p[1]);
+          endPress();
+          if (e.pointerType !== 'mouse' && e.button === 0) {
+            press = {x: p[0], y: p[1], timer: setTimeout(function() {
+              press = null;
+              held &= ~1;
+              Module['_kx_mouse'](id, KX.MOUSE_UP, 0, p[0], p[1]);
+              Module['_kx_mouse'](id, KX.MOUSE_DOWN, 1, p[0], p[1]);
+              Module['_kx_mouse'](id, KX.MOUSE_UP, 1, p[0], p[1]);
+            }, KX.LONG_PRESS_MS)};
+          }
+        });
+        canvas.addEventListener('pointermove', function(e) {
+          var p = KX.place(canvas, e);
+          if (press && Math.hypot(p[0] - press.x, p[1] - press.y) > 10) endPress();
+          Module['_kx_mouse'](id, KX.MOUSE_MOVE, 0, p[0], p[1]);
+        });
+        var up = function(e) {
+          if (e.button === 0) endPress();
+          if (!(held & (1 << e.button))) return;
+          held &= ~(1 << e.button);
+          var p = KX.place(canvas, e);
+          Module['_kx_mouse'](id, KX.MOUSE_UP, buttonOf(e), p[0], p[1]);
+        };
+        canvas.addEventListener('pointerup', up);
+        canvas.addEventListener('pointercancel', up);
+        canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+        break;
+      }
+    }
+    el.kxFocus = focusTarget;
+    return id;
+  },
+
+  kx_set_bounds__deps: ['$KX'],
+  kx_set_bounds: function(id, left, top, width, height) {
+    var el = KX.elements[id];
+    el.style.left = left + 'px';
+    el.style.top = top + 'px';
+    el.style.width = width + 'px';
+    el.style.height = height + 'px';
+    if (el.kxCanvas) {
+      var ratio = window.devicePixelRatio || 1;
+      el.kxCanvas.width = Math.round(width * ratio);
+      el.kxCanvas.height = Math.round(height * ratio);
+      el.kxCanvas.style.width = width + 'px';
+      el.kxCanvas.style.height = height + 'px';
+    }
+    if (el.classList.contains('kx-form')) KX.fit();
+  },
+
+  kx_set_visible__deps: ['$KX'],
+  kx_set_visible: function(id, visible) {
+    KX.elements[id].style.display = visible ? '' : 'none';
+  },
+
+  kx_showing__deps: ['$KX'],
+  kx_showing: function(id) {
+    var el = KX.elements[id];
+    return el.isConnected && el.getClientRects().length > 0 ? 1 : 0;
+  },
+
+  kx_set_focusable__deps: ['$KX'],
+  kx_set_focusable: function(id, order) {
+    // order: the place in the window's keyboard order from 1, or 0 for
+    // none.
+    var el = KX.elements[id].kxFocus;
+    if (order > 0) el.tabIndex = order;
+    else el.tabIndex = -1;
+  },
+
+  kx_focus__deps: ['$KX'],
+  kx_focus: function(id) { KX.elements[id].kxFocus.focus({preventScroll: true}); },
+
+  kx_focused__deps: ['$KX'],
+  kx_focused: function(id) { return document.activeElement === KX.elements[id].kxFocus ? 1 : 0; },
+
+  kx_set_title__deps: ['$KX'],
+  kx_set_title: function(id, textPtr) {
+    var text = UTF8ToString(textPtr);
+    var el = KX.elements[id];
+    if (text) el.title = text;
+    else el.removeAttribute('title');
+  },
+
+  kx_set_font__deps: ['$KX'],
+  kx_set_font: function(id, familyPtr, px, style, colour) {
+    var el = KX.elements[id];
+    el.style.fontFamily = "'" + UTF8ToString(familyPtr) + "', sans-serif";
+    el.style.fontSize = px + 'px';
+    el.style.fontWeight = (style & 1) ? 'bold' : 'normal';
+    el.style.fontStyle = (style & 2) ? 'italic' : 'normal';
+    var lines = [];
+    if (style & 4) lines.push('underline');
+    if (style & 8) lines.push('line-through');
+    el.style.textDecoration = lines.join(' ') || 'none';
+    el.style.color = KX.css(colour);
+  },
+
+  kx_set_color__deps: ['$KX'],
+  kx_set_color: function(id, colour) {
+    KX.elements[id].style.backgroundColor = KX.css(colour);
+  },
+
+  kx_set_name__deps: ['$KX'],
+  kx_set_name: function(id, namePtr) {
+    KX.elements[id].kxFocus.setAttribute('aria-label', UTF8ToString(namePtr));
+  },
+
+  kx_set_description__deps: ['$KX'],
+  kx_set_description: function(id, textPtr) {
+    KX.elements[id].setAttribute('aria-description', UTF8ToString(textPtr));
+  },
+
+  kx_set_text__deps: ['$KX'],
+  kx_set_text: function(id, textPtr) {
+    var el = KX.elements[id];
+    var text = UTF8ToString(textPtr);
+    if (el.kxText) el.kxText.textContent = text;
+    else if (el.kxInput) el.kxInput.value = text;
+    else if ('value' in el && el.tagName !== 'DIV') el.value = text;
+    else el.textContent = text;
+  },
+
+  // The text, in memory the caller frees.
+  kx_text__deps: ['$KX'],
+  kx_text: function(id) {
+    var el = KX.elements[id];
+    var text = el.kxInput ? el.kxInput.value : ('value' in el ? el.value : el.textContent);
+    return allocateUTF8(text);
+  },
+
+  // The size the text of a label takes, width * 65536 + height.
+  kx_text_size__deps: ['$KX'],
+  kx_text_size: function(id) {
+    var el = KX.elements[id];
+    var w = el.style.width, h = el.style.height;
+    el.style.width = 'auto';
+    el.style.height = 'auto';
+    var r = el.getBoundingClientRect();
+    var scale = el.offsetWidth && r.width ? el.offsetWidth / r.width : 1;
+    var width = Math.ceil(el.offsetWidth || r.width * scale);
+    var height = Math.ceil(el.offsetHeight || r.height * scale);
+    el.style.width = w;
+    el.style.height = h;
+    return width * 65536 + height;
+  },
+
+  kx_set_range__deps: ['$KX'],
+  kx_set_range: function(id, min, max) {
+    var el = KX.elements[id];
+    el.min = min;
+    el.max = max;
+  },
+
+  kx_set_ticks__deps: ['$KX'],
+  kx_set_ticks: function(id, every) {
+    KX.elements[id].style.setProperty('--kx-ticks', every);
+  },
+
+  kx_value__deps: ['$KX'],
+  kx_value: function(id) { return +KX.elements[id].value; },
+
+  kx_set_value__deps: ['$KX'],
+  kx_set_value: function(id, v) {
+    var el = KX.elements[id];
+    el.value = v;
+    // A spin box tells screen readers its number.
+    if (el.kxInput) el.kxInput.setAttribute('aria-valuenow', v);
+  },
+
+  kx_set_spin_range__deps: ['$KX'],
+  kx_set_spin_range: function(id, min, max) {
+    var input = KX.elements[id].kxInput;
+    input.setAttribute('aria-valuemin', min);
+    input.setAttribute('aria-valuemax', max);
+  },
+
+  kx_checked__deps: ['$KX'],
+  kx_checked: function(id) { return KX.elements[id].kxInput.checked ? 1 : 0; },
+
+  kx_set_checked__deps: ['$KX'],
+  kx_set_checked: function(id, v) { KX.elements[id].kxInput.checked = !!v; },
+
+  kx_make_ok_button__deps: ['$KX'],
+  kx_make_ok_button: function(id) {
+    var el = KX.elements[id];
+    el.classList.add('kx-ok');
+    var glyph = document.createElement('span');
+    glyph.className = 'kx-glyph';
+    glyph.setAttribute('aria-hidden', 'true');
+    el.insertBefore(glyph, el.firstChild);
+  },
+
+  kx_click__deps: ['$KX'],
+  kx_click: function(id) {
+    var el = KX.elements[id];
+    if (!el.disabled) el.click();
+  },
+
+  kx_set_caption__deps: ['$KX'],
+  kx_set_caption: function(id, textPtr) {
+    var text = UTF8ToString(textPtr);
+    KX.elements[id].setAttribute('aria-label', text);
+    document.title = text;
+  },
+
+  // The OpenGL panel's context: WebGL, opaque, aliased, its pixels kept
+  // after a frame so that they can be read back.  1 when it was made.
+  kx_make_context__deps: ['$KX', '$Browser'],
+  kx_make_context: function(id) {
+    var canvas = KX.elements[id].kxCanvas;
+    Module['canvas'] = canvas;
+    var ctx = null;
+    try {
+      ctx = Browser.createContext(canvas, true, true, {
+        alpha: false, antialias: false, depth: true, stencil: false,
+        preserveDrawingBuffer: true, majorVersion: 1,
+      });
+    } catch (e) {
+      ctx = null;
+    }
+    return ctx ? 1 : 0;
+  },
+
+  kx_device_size__deps: ['$KX'],
+  kx_device_size: function(id) {
+    var c = KX.elements[id].kxCanvas;
+    return c.width * 65536 + c.height;
+  },
+
+  kx_set_cursor__deps: ['$KX'],
+  kx_set_cursor: function(id, grabbing) {
+    KX.elements[id].kxCanvas.style.cursor = grabbing ? 'grabbing' : '';
+  },
+
+  kx_show_box__deps: ['$KX'],
+  kx_show_box: function(captionPtr, textPtr, token) {
+    var caption = UTF8ToString(captionPtr), text = UTF8ToString(textPtr);
+    var back = document.createElement('div');
+    back.className = 'kx-modal';
+    var box = document.createElement('div');
+    box.className = 'kx-box';
+    box.setAttribute('role', 'alertdialog');
+    box.setAttribute('aria-modal', 'true');
+    box.setAttribute('aria-label', caption);
+    var title = document.createElement('div');
+    title.className = 'kx-box-title';
+    title.textContent = caption;
+    var body = document.createElement('div');
+    body.className = 'kx-box-text';
+    body.textContent = text;
+    var ok = document.createElement('button');
+    ok.type = 'button';
+    ok.className = 'kx-box-ok';
+    ok.textContent = 'OK';
+    var before = document.activeElement;
+    var close = function() {
+      back.remove();
+      if (before && before.focus) before.focus({preventScroll: true});
+      KX.send(0, KX.BOX_CLOSED, token);
+    };
+    ok.addEventListener('click', close);
+    box.addEventListener('keydown', function(e) {
+      if (e.key === 'Escape' || e.key === 'Enter') {
+        e.preventDefault();
+        close();
+      }
+      if (e.key === 'Tab') e.preventDefault();  // the focus stays in the box
+    });
+    box.appendChild(title);
+    box.appendChild(body);
+    box.appendChild(ok);
+    back.appendChild(box);
+    document.getElementById('korvex').appendChild(back);
+    ok.focus({preventScroll: true});
+  },
+  // Reads the panel's frame, rows top first, into memory at `pixels`.
+  kx_read_frame__deps: ['$KX'],
+  kx_read_frame: function(id, pixels, width, height) {
+    var gl = Module.ctx;
+    var row = width * 4;
+    var buffer = new Uint8Array(row * height);
+    gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, buffer);
+    for (var y = 0; y < height; ++y) {
+      HEAPU8.set(buffer.subarray((height - 1 - y) * row, (height - y) * row), pixels + y * row);
+    }
+  },
+
+  $KXFrame__deps: ['$KX'],
+  $KXFrame: {
+    // A frame in memory as a canvas of its own.
+    canvas: function(pixels, width, height) {
+      var c = document.createElement('canvas');
+      c.width = width;
+      c.height = height;
+      var image = new ImageData(new Uint8ClampedArray(HEAPU8.slice(pixels, pixels + width * height * 4).buffer),
+                                width, height);
+      c.getContext('2d').putImageData(image, 0, 0);
+      return c;
+    },
+  },
+
+  // The frame on the clipboard, where the browser allows a page to write
+  // a picture there; nothing otherwise.
+  kx_copy_frame__deps: ['$KXFrame'],
+  kx_copy_frame: function(pixels, width, height) {
+    var c = KXFrame.canvas(pixels, width, height);
+    if (!navigator.clipboard || typeof ClipboardItem === 'undefined') return;
+    var blob = new Promise(function(resolve) { c.toBlob(resolve, 'image/png'); });
+    navigator.clipboard.write([new ClipboardItem({'image/png': blob})]).catch(function() {});
+  },
+
+  // The frame as a PNG file the browser downloads.
+  kx_save_frame__deps: ['$KXFrame'],
+  kx_save_frame: function(pixels, width, height, namePtr) {
+    var name = UTF8ToString(namePtr);
+    var c = KXFrame.canvas(pixels, width, height);
+    c.toBlob(function(blob) {
+      var a = document.createElement('a');
+      a.href = URL.createObjectURL(blob);
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function() { URL.revokeObjectURL(a.href); }, 60000);
+    }, 'image/png');
+  },
+
+  // Opens a menu at (x, y) of a control's element.  `items`: the menu's
+  // name, then one line an item ("1Caption\tF3", "0..." disabled, "-" a
+  // separator).  The item picked is sent as MENU_ITEM to `token`.
+  kx_menu_open__deps: ['$KX'],
+  kx_menu_open: function(control, x, y, itemsPtr, token) {
+    var lines = UTF8ToString(itemsPtr).split('\n');
+    var old = document.querySelector('.kx-menu');
+    if (old) old.kxClose();
+    var host = KX.elements[control];
+    var menu = document.createElement('div');
+    menu.className = 'kx-menu';
+    menu.setAttribute('role', 'menu');
+    menu.setAttribute('aria-label', lines[0]);
+    var before = document.activeElement;
+    var entries = [];
+    var index = 0;
+    lines.slice(1).forEach(function(line) {
+      if (!line) return;
+      if (line === '-') {
+        var sep = document.createElement('div');
+        sep.className = 'kx-menu-separator';
+        sep.setAttribute('role', 'separator');
+        menu.appendChild(sep);
+        return;
+      }
+      var parts = line.slice(1).split('\t');
+      var item = document.createElement('div');
+      item.className = 'kx-menu-item';
+      item.setAttribute('role', 'menuitem');
+      item.tabIndex = -1;
+      var caption = document.createElement('span');
+      caption.textContent = parts[0];
+      var shortcut = document.createElement('span');
+      shortcut.className = 'kx-menu-shortcut';
+      shortcut.textContent = parts[1] || '';
+      item.appendChild(caption);
+      item.appendChild(shortcut);
+      var mine = index++;
+      if (line[0] !== '1') item.setAttribute('aria-disabled', 'true');
+      else item.addEventListener('click', function() { pick(mine); });
+      menu.appendChild(item);
+      entries.push(item);
+    });
+    var outside = function(e) { if (!menu.contains(e.target)) close(); };
+    var close = function() {
+      document.removeEventListener('pointerdown', outside, true);
+      menu.remove();
+      if (before && before.focus) before.focus({preventScroll: true});
+    };
+    var pick = function(i) {
+      close();
+      KX.send(token, KX.MENU_ITEM, i);
+    };
+    menu.kxClose = close;
+    menu.addEventListener('keydown', function(e) {
+      var at = entries.indexOf(document.activeElement);
+      if (e.key === 'Escape' || e.key === 'Tab') { e.preventDefault(); close(); }
+      else if (e.key === 'ArrowDown') { e.preventDefault(); entries[(at + 1) % entries.length].focus(); }
+      else if (e.key === 'ArrowUp') {
+        e.preventDefault();
+        entries[(at + entries.length - 1) % entries.length].focus();
+      } else if (e.key === 'Enter' || e.key === ' ') {
+        e.preventDefault();
+        if (at >= 0) entries[at].click();
+      }
+      e.stopPropagation();
+    });
+    var r = host.getBoundingClientRect();
+    var scale = host.offsetWidth ? r.width / host.offsetWidth : 1;
+    var root = document.getElementById('korvex').getBoundingClientRect();
+    menu.style.left = (r.left - root.left + x * scale) + 'px';
+    menu.style.top = (r.top - root.top + y * scale) + 'px';
+    document.getElementById('korvex').appendChild(menu);
+    document.addEventListener('pointerdown', outside, true);
+    if (entries.length) entries[0].focus({preventScroll: true});
+    return 1;
+  },
+});

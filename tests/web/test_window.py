@@ -1,0 +1,213 @@
+"""The main window in the page, in headless chromium: its controls against
+the table the desktop's tests use (place, size, caption, and name and role
+as the browser's accessibility tree gives them), and the handlers' cases
+through the page's own elements: typing, clamping, steps, Tab, Enter and
+the results panel.
+
+KORVEX_WEB_DIR is the site (build-web/, scripts/web.sh).
+
+    python3 -m unittest -v test_window            (from tests/web)
+"""
+
+import csv
+import os
+import unittest
+
+from selenium.webdriver.common.keys import Keys
+
+from korvex_web import Page
+
+SITE = os.environ.get("KORVEX_WEB_DIR", "")
+TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data",
+                     "main_window_controls.tsv")
+CAPTION = "Зорвата. Точка общего положения. 07.06.2004"
+VIEW = "Вид: точка A и её проекции"
+
+# The roles a screen reader names over AT-SPI, as the browser's tree names
+# them.
+AX_ROLES = {
+    "image": {"image", "img"},
+    "panel": {"group"},
+    "label": {"StaticText"},
+    "slider": {"slider"},
+    "text": {"textbox"},
+    "push button": {"button"},
+    "check box": {"checkbox"},
+    "spin button": {"spinbutton"},
+}
+
+# Finds a control's element by its accessible name, or a label by its
+# caption; its place and size in its parent's element, the parent's name,
+# and its text.
+FIND = r"""
+const [name, isLabel] = arguments;
+const named = el => el.getAttribute('aria-label') ||
+    (el.querySelector(':scope > input') || el).getAttribute('aria-label');
+const all = Array.from(document.querySelectorAll('#korvex [data-kx]'));
+const el = all.find(e => isLabel ? e.classList.contains('kx-label') && e.textContent === name
+                                  : named(e) === name);
+if (!el) return null;
+const parent = el.parentElement.closest('[data-kx]');
+const focus = el.querySelector(':scope > input') || el;
+return {left: el.offsetLeft, top: el.offsetTop, width: el.offsetWidth, height: el.offsetHeight,
+        parent: parent ? (parent.classList.contains('kx-form') ? 'Form1' : named(parent)) : null,
+        text: (el.querySelector(':scope > span:last-child') || el).textContent.trim(),
+        value: focus.value === undefined ? null : focus.value,
+        shown: el.getClientRects().length > 0};
+"""
+
+
+def read_table():
+    with open(TABLE, encoding="utf-8") as f:
+        rows = [line for line in f if not line.startswith("#")]
+    fields = ["control", "parent", "left", "top", "width", "height", "name", "role", "caption"]
+    return [dict(zip(fields, row)) for row in csv.reader(rows, delimiter="\t")]
+
+
+def setUpModule():
+    if not os.path.isfile(os.path.join(SITE, "index.html")):
+        raise RuntimeError("no page in KORVEX_WEB_DIR=%r: bash scripts/web.sh builds it" % SITE)
+
+
+class Window(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.page = Page(SITE).__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.page.__exit__(None, None, None)
+
+    def setUp(self):
+        self.assertEqual(self.page.open(), "ready")
+
+    def find(self, name, label=False):
+        found = self.page.script(FIND, name, label)
+        self.assertIsNotNone(found, name)
+        return found
+
+    def value(self, name):
+        return self.find(name)["value"]
+
+    def focused_name(self):
+        return self.page.script(
+            "const a = document.activeElement;"
+            "return a ? (a.getAttribute('aria-label') || a.textContent) : null;")
+
+    def type_into(self, name, text):
+        """Replaces a box's text as the user would: select all, type."""
+        self.page.script(
+            "const [n] = arguments;"
+            "const e = Array.from(document.querySelectorAll('#korvex [aria-label]'))"
+            "  .find(x => x.getAttribute('aria-label') === n); e.focus(); e.select();", name)
+        self.page.press(*(text or Keys.BACKSPACE))
+
+    def description(self):
+        return self.page.script(
+            "return document.querySelector('.kx-glpanel').getAttribute('aria-description')")
+
+    def test_controls_as_in_the_table(self):
+        self.assertEqual(self.page.script("return document.title"), CAPTION)
+        self.assertEqual(self.page.script("return document.documentElement.lang"), "ru")
+        form = self.page.script(
+            "const f = document.querySelector('.kx-form');"
+            "return [f.offsetWidth, f.offsetHeight]")
+        self.assertEqual(form, [804, 519])
+        self.page.click_named("OK")  # the results panel, to see its place
+        rows = read_table()
+        names = {r["control"]: r["name"] for r in rows}
+        names["Form1"] = "Form1"
+        ax = {}
+        for node in self.page.ax_tree():
+            if node.get("ignored"):
+                continue
+            name = node.get("name", {}).get("value", "")
+            ax.setdefault(name, set()).add(node.get("role", {}).get("value"))
+        for row in rows:
+            with self.subTest(control=row["control"]):
+                label = row["role"] == "label"
+                got = self.find(row["caption"] if label else row["name"], label)
+                self.assertEqual(got["parent"], names[row["parent"]])
+                self.assertEqual((got["left"], got["top"]), (int(row["left"]), int(row["top"])))
+                if row["width"] == "text":
+                    self.assertGreater(got["width"], 0)
+                    self.assertGreater(got["height"], 0)
+                else:
+                    self.assertEqual((got["width"], got["height"]),
+                                     (int(row["width"]), int(row["height"])))
+                if row["caption"] != "-":
+                    self.assertEqual(got["text"], row["caption"])
+                self.assertTrue(ax.get(row["name"], set()) & AX_ROLES[row["role"]],
+                                "%s: %s" % (row["name"], ax.get(row["name"])))
+
+    def test_start_values_hints_and_focus(self):
+        self.assertEqual([self.value(n) for n in ("Угол X", "Угол Y", "Угол X, градусы",
+                                                  "Угол Y, градусы", "X", "Y", "Z")],
+                         ["30", "20", "30", "20", "20", "40", "60"])
+        self.assertFalse(self.find("Результаты")["shown"])
+        self.assertEqual(self.focused_name(), "Угол X")
+        hints = self.page.script(
+            "return Array.from(document.querySelectorAll('#korvex [title]'))"
+            ".map(e => e.title)")
+        self.assertEqual(sorted(hints), sorted([
+            "Использование OpenGL в курсе начертательной геометрии",
+            "Разработка: команда проекта korvex. Связь: korvex@example.org"]))
+        self.assertIn("X 30°, Y 20°", self.description())
+        self.assertIn("Сетка показана", self.description())
+
+    def test_typed_angles_move_the_bars_and_the_view(self):
+        cases = [("45", "45"), ("360", "360"), ("400", "0"), ("-5", "0"), (" 1e2 ", "100"),
+                 ("abc", "0"), ("", "0"), ("7", "7")]
+        for text, bar in cases:
+            with self.subTest(text=text):
+                self.type_into("Угол X, градусы", text)
+                self.assertEqual(self.value("Угол X"), bar)
+                self.assertIn("X %s°" % bar, self.description())
+
+    def test_bar_keys_write_the_box(self):
+        self.page.press(Keys.RIGHT, Keys.RIGHT)
+        self.assertEqual(self.value("Угол X"), "32")
+        self.assertEqual(self.value("Угол X, градусы"), "32")
+        self.page.press(Keys.END)
+        self.assertEqual(self.value("Угол X, градусы"), "360")
+
+    def test_spin_steps_and_clamping(self):
+        self.type_into("X", "")
+        self.page.press(Keys.UP)  # an empty box reads as 0, then one step
+        self.assertEqual(self.value("X"), "20")
+        self.page.press(Keys.UP, Keys.UP, Keys.UP, Keys.UP, Keys.UP)
+        self.assertEqual(self.value("X"), "100")
+        self.type_into("Y", "150")
+        self.assertEqual(self.value("Y"), "100")
+        self.assertIn("Y 100", self.description())
+        self.type_into("Z", "abc")
+        self.page.press(Keys.TAB)
+        self.assertEqual(self.value("Z"), "0")
+        self.page.click_named("X", dx=24, dy=-7)  # its up button
+        self.assertEqual(self.value("X"), "100")
+        self.page.click_named("X", dx=24, dy=8)  # its down button
+        self.assertEqual(self.value("X"), "80")
+
+    def test_tab_order_enter_and_the_results_panel(self):
+        order = ["Угол Y", "Угол X, градусы", "Угол Y, градусы", "OK", "Сетка", "X", "Y", "Z"]
+        seen = []
+        for _ in order:
+            self.page.press(Keys.TAB)
+            seen.append(self.focused_name())
+        self.assertEqual(seen, order)
+        # Enter in a box clicks OK: the results and their memo appear.
+        self.page.press(Keys.ENTER)
+        self.assertTrue(self.find("Результаты")["shown"])
+        self.assertIn("Point(xn, yn, zn );//  A", self.value("Результаты работы"))
+        self.page.press(Keys.TAB)
+        self.assertEqual(self.focused_name(), "Результаты работы")
+
+    def test_the_grid_box(self):
+        self.page.click_named("Сетка")
+        self.assertIn("Сетка скрыта", self.description())
+        self.page.press(" ")
+        self.assertIn("Сетка показана", self.description())
+
+
+if __name__ == "__main__":
+    unittest.main()
