@@ -42,17 +42,21 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 class Page:
     """One browser on one site.  extra_args go to chromium after the usual
-    ones (e.g. --disable-webgl)."""
+    ones (e.g. --disable-webgl); types, {".ext": "type"}, are content types
+    the server gives in place of its own."""
 
-    def __init__(self, site_dir, extra_args=()):
+    def __init__(self, site_dir, extra_args=(), types=None):
         self.site_dir = os.path.abspath(site_dir)
         self.extra_args = list(extra_args)
+        self.types = dict(types or {})
         self.server = None
         self.driver = None
         self.profile = None
 
     def __enter__(self):
-        handler = functools.partial(_QuietHandler, directory=self.site_dir)
+        handler_class = type("Handler", (_QuietHandler,), {
+            "extensions_map": {**_QuietHandler.extensions_map, **self.types}})
+        handler = functools.partial(handler_class, directory=self.site_dir)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.profile = tempfile.mkdtemp(prefix="korvex-chromium-")

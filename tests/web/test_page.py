@@ -111,16 +111,23 @@ class Failures(unittest.TestCase):
         self.assertFalse(page.shown("view"))
         self.assertEqual(page.ax_texts("alert"), [text])
 
-    def test_program_files_missing(self):
-        for ext in ("wasm", "js"):
-            with self.subTest(ext):
+    def test_program_files_that_cannot_be_loaded(self):
+        def remove(path):
+            os.remove(path)
+
+        def damage(path):
+            with open(path, "r+b") as f:
+                f.write(b"not a module")
+
+        for ext, spoil in [("wasm", remove), ("js", remove), ("wasm", damage)]:
+            with self.subTest(ext=ext, how=spoil.__name__):
                 site = tempfile.mkdtemp(prefix="korvex-site-")
                 self.addCleanup(shutil.rmtree, site, ignore_errors=True)
                 shutil.copytree(SITE, site, dirs_exist_ok=True)
                 wasm = [f for f in os.listdir(site) if f.endswith(".wasm")][0]
                 for f in os.listdir(site):
                     if f.endswith("." + ext):
-                        os.remove(os.path.join(site, f))
+                        spoil(os.path.join(site, f))
                 with Page(site) as page:
                     self.assertEqual(page.open(), "failed")
                     self.assert_load_message(page, wasm)
@@ -151,6 +158,13 @@ class Harness(unittest.TestCase):
             self.assertEqual(page.script("return document.documentElement.lang"), "ru")
             web_area = page.ax_nodes("RootWebArea")
             self.assertEqual(web_area[0][0], page.driver.title)
+
+    def test_served_as_a_plain_file_server_serves_it(self):
+        # A server that does not know .wasm (application/octet-stream): the
+        # program is loaded all the same, and draws.
+        with Page(SITE, types={".wasm": "application/octet-stream"}) as page:
+            self.assertEqual(page.open(), "ready")
+            self.assertTrue(page.draw(30, 20))
 
     def test_screenshot_shows_the_canvas(self):
         with Page(SITE) as page:
