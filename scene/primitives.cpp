@@ -1,7 +1,5 @@
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include "scene.h"
+#include "scene_gl.h"
 #include "view_state.h"
 
 namespace {

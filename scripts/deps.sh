@@ -30,6 +30,9 @@ PACKAGES=(
   # what a screen reader reads (the accessibility bus on a session bus of
   # the test's own), and a desktop theme with a dark palette
   dbus-daemon at-spi2-core python3-pyatspi qt6ct
+  # the page: Emscripten, and the browser and its WebDriver that its tests
+  # drive
+  emscripten chromium chromium-driver python3-selenium
   # fonts
   fonts-liberation2 fonts-dejavu-core
   # the Debian package and the checks of what it installs

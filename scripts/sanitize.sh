@@ -37,5 +37,6 @@ export KORVEX_SANITIZED=1
 export KORVEX_TEST_JOBS=${KORVEX_TEST_JOBS:-1}
 
 # The tests of what is installed and of the package (label install) are
-# left out here: they build and check a Release package of their own.
-BUILD_DIR=$BUILD KORVEX_TEST_NO_BUILD=1 exec bash scripts/test.sh -LE install "$@"
+# left out here: they build and check a Release package of their own.  So
+# are the page's (label web): the page is not built with the sanitizers.
+BUILD_DIR=$BUILD KORVEX_TEST_NO_BUILD=1 exec bash scripts/test.sh -LE 'install|web' "$@"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with the tests, and runs them with ctest,
+# Installs what is missing, builds with the tests and builds the page
+# (scripts/web.sh, into build-web/), and runs the tests with ctest,
 # as many at a time as there are processors (KORVEX_TEST_JOBS changes it; a
 # -j among the arguments too), the long random session (app_soak) first.
-# Exits with ctest's code.
+# Prints how long each stage took.  Exits with ctest's code.
 #
 #   bash scripts/test.sh [extra ctest arguments...]
 #
@@ -15,14 +16,21 @@
 # windows they never map).
 #
 # BUILD_DIR (default build) may be set in the environment;
-# KORVEX_TEST_NO_BUILD=1 runs the tests of the build there as it is
-# (scripts/sanitize.sh builds its own).
+# KORVEX_TEST_NO_BUILD=1 runs the tests of the build there and of the page
+# in build-web/ as they are (scripts/sanitize.sh builds its own).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 BUILD_DIR=${BUILD_DIR:-build}
+times=()
+stage() {  # stage NAME COMMAND...: runs it and notes how long it took
+  local start=$SECONDS
+  "${@:2}"
+  times+=("$1 $((SECONDS - start)) s")
+}
 if [[ ${KORVEX_TEST_NO_BUILD:-} != 1 ]]; then
-  bash scripts/build.sh -DBUILD_TESTING=ON
+  stage build bash scripts/build.sh -DBUILD_TESTING=ON
+  stage page bash scripts/web.sh
 fi
 
 source scripts/xserver.sh
@@ -36,5 +44,9 @@ start_private_x 1280x1024
 
 jobs=${KORVEX_TEST_JOBS:-$(nproc)}
 rc=0
+start=$SECONDS
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$jobs" "$@" </dev/null || rc=$?
+times+=("tests $((SECONDS - start)) s")
+printf -v line '%s, ' "${times[@]}"
+echo "test.sh: ${line%, }"
 exit "$rc"

@@ -1,9 +1,9 @@
 // Draws one frame of the scene off screen, with no window toolkit, and
 // writes it as a binary PPM: what the view must show at these angles.
 //
-//   scene_frame WIDTH HEIGHT ROTX ROTY OUT.ppm
+//   scene_frame WIDTH HEIGHT ROTX ROTY OUT.ppm [GRID]
 //
-// The point and the grid as at start-up.  Needs DISPLAY.
+// The point as at start-up; the grid on unless GRID is 0.  Needs DISPLAY.
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -15,8 +15,8 @@
 #include "view_state.h"
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::fprintf(stderr, "usage: %s WIDTH HEIGHT ROTX ROTY OUT.ppm\n", argv[0]);
+  if (argc != 6 && argc != 7) {
+    std::fprintf(stderr, "usage: %s WIDTH HEIGHT ROTX ROTY OUT.ppm [GRID]\n", argv[0]);
     return 2;
   }
   const int w = std::atoi(argv[1]), h = std::atoi(argv[2]);
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   viewState.rotX = static_cast<float>(std::atof(argv[3]));
   viewState.rotY = static_cast<float>(std::atof(argv[4]));
   InitView(w, h);
-  PaintScene(true);
+  PaintScene(argc == 6 || std::atoi(argv[6]) != 0);
   glFinish();
   std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

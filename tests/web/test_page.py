@@ -1,0 +1,223 @@
+"""The page in headless chromium: its frames against the desktop's, and
+its messages when WebGL, its program's files or a web server are missing.
+
+KORVEX_WEB_DIR is the site (build-web/, scripts/web.sh), SCENE_FRAME the
+desktop's off-screen frame (tests/tools/scene_frame.cpp; needs DISPLAY).
+With KORVEX_WEB_SHOTS set to a folder, the frames compared are kept there
+as PNG files.
+
+    python3 -m unittest -v test_page            (from tests/web)
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from selenium.webdriver.common.keys import Keys
+
+from korvex_web import Page, densest_square, differing, differing_share, encode_png, read_ppm
+
+SITE = os.environ.get("KORVEX_WEB_DIR", "")
+SCENE_FRAME = os.environ.get("SCENE_FRAME", "")
+SHOTS = os.environ.get("KORVEX_WEB_SHOTS", "")
+WIDTH, HEIGHT = 480, 519
+NO_CONTEXT = "Open GL Context Create Failed"
+SERVE = "bash scripts/web.sh --serve"
+# A pixel differs when one of its channels is more than this many levels
+# off; no more than this share of the frame may differ.  And the pixels that
+# differ are single ones at the edges, never a patch: no more than PATCH of
+# any SQUARE x SQUARE pixels.  (A frame that draws the wide lines one pixel
+# wide differs in under 1% of its pixels, but in 13 to 16 of some 4 x 4;
+# the page's frames, in at most 4.)
+LEVELS, SHARE, SQUARE, PATCH = 24, 0.03, 4, 8
+
+
+def setUpModule():
+    if not os.path.isfile(os.path.join(SITE, "index.html")):
+        raise RuntimeError("no page in KORVEX_WEB_DIR=%r: bash scripts/web.sh builds it" % SITE)
+
+
+def desktop_frame(work, rot_x, rot_y, grid):
+    path = os.path.join(work, "desktop.ppm")
+    subprocess.run([SCENE_FRAME, str(WIDTH), str(HEIGHT), str(rot_x), str(rot_y), path,
+                    "1" if grid else "0"], check=True)
+    return read_ppm(path)
+
+
+class Frames(unittest.TestCase):
+    """The page's frame against the desktop's, drawn off screen by the
+    desktop's OpenGL at the canvas's size."""
+
+    def setUp(self):
+        if not SCENE_FRAME:
+            self.skipTest("SCENE_FRAME is not set")
+        self.work = tempfile.mkdtemp(prefix="korvex-web-")
+        self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
+
+    def compare(self, name, page_frame, rot_x, rot_y, grid):
+        want = desktop_frame(self.work, rot_x, rot_y, grid)
+        self.assertEqual(page_frame[:2], want[:2], "canvas size")
+        mask = differing(page_frame[2], want[2], LEVELS)
+        share = sum(mask) / len(mask)
+        patch = densest_square(mask, WIDTH, SQUARE)
+        print("%s: %.3f%% of the pixels differ by more than %d levels, at most %d of any %d x %d"
+              % (name, 100 * share, LEVELS, patch, SQUARE, SQUARE))
+        if SHOTS:
+            os.makedirs(SHOTS, exist_ok=True)
+            encode_png(os.path.join(SHOTS, name + "-page.png"), *page_frame)
+            encode_png(os.path.join(SHOTS, name + "-desktop.png"), *want)
+        self.assertLessEqual(share, SHARE, name)
+        self.assertLessEqual(patch, PATCH, name)
+
+    def test_frames_as_on_the_desktop(self):
+        with Page(SITE) as page:
+            self.assertEqual(page.open(), "ready")
+            # The frame the page draws by itself: the start-up state.
+            self.compare("start-up", page.canvas_pixels(), 30, 20, True)
+            for rot_x, rot_y, grid in [(30, 20, True), (0, 0, True), (0, 0, False),
+                                       (90, 270, False)]:
+                name = "%d-%d-%s" % (rot_x, rot_y, "grid" if grid else "no-grid")
+                with self.subTest(name):
+                    self.assertTrue(page.draw(rot_x, rot_y, grid=grid))
+                    self.compare(name, page.canvas_pixels(), rot_x, rot_y, grid)
+
+
+class Failures(unittest.TestCase):
+    """What the page says when it cannot run, and that it says it once."""
+
+    def test_no_webgl(self):
+        # The view gives way to the desktop's message; the program runs on.
+        with Page(SITE, ["--disable-webgl", "--disable-3d-apis"]) as page:
+            self.assertEqual(page.open(), "ready")
+            self.assertEqual(page.text("view-message"), NO_CONTEXT)
+            self.assertEqual(page.text("page-message"), "")
+            self.assertFalse(page.shown("view"))
+            self.assertFalse(page.draw(45, 45))
+            self.assertEqual(page.ax_texts("alert"), [NO_CONTEXT])
+            self.assertTrue(page.shown("view-message"))
+
+    def assert_load_message(self, page, *words):
+        self.assertEqual(page.state(), "failed")
+        text = page.text("page-message")
+        self.assertNotIn("\n", text)
+        self.assertIn(SERVE, text)
+        self.assertRegex(text, "[А-Яа-я]")
+        for word in words:
+            self.assertIn(word, text)
+        self.assertEqual(page.text("view-message"), "")
+        self.assertFalse(page.shown("view"))
+        self.assertEqual(page.ax_texts("alert"), [text])
+
+    def test_program_files_that_cannot_be_loaded(self):
+        def remove(path):
+            os.remove(path)
+
+        def damage(path):
+            with open(path, "r+b") as f:
+                f.write(b"not a module")
+
+        for ext, spoil in [("wasm", remove), ("js", remove), ("wasm", damage)]:
+            with self.subTest(ext=ext, how=spoil.__name__):
+                site = tempfile.mkdtemp(prefix="korvex-site-")
+                self.addCleanup(shutil.rmtree, site, ignore_errors=True)
+                shutil.copytree(SITE, site, dirs_exist_ok=True)
+                wasm = [f for f in os.listdir(site) if f.endswith(".wasm")][0]
+                for f in os.listdir(site):
+                    if f.endswith("." + ext):
+                        spoil(os.path.join(site, f))
+                with Page(site) as page:
+                    self.assertEqual(page.open(), "failed")
+                    self.assert_load_message(page, wasm)
+
+    def test_opened_from_a_folder(self):
+        with Page(SITE) as page:
+            path = os.path.abspath(os.path.join(SITE, "index.html"))
+            self.assertEqual(page.open("file://" + path), "failed")
+            self.assert_load_message(page, "file://")
+
+
+class Harness(unittest.TestCase):
+    """What the tests are given works on the real page: the page's files,
+    the screenshot against the canvas, and input reaching the document."""
+
+    def test_page_and_its_files(self):
+        files = os.listdir(SITE)
+        with open(os.path.join(SITE, "index.html"), encoding="utf-8") as f:
+            html = f.read()
+        for ext in ("js", "wasm", "svg"):
+            names = [n for n in files if re.fullmatch(r"korvex\.[0-9a-f]{12}\." + ext, n)]
+            self.assertEqual(len(names), 1, (ext, files))
+            self.assertIn(names[0], html)
+        self.assertNotIn("@KORVEX", html)
+        with Page(SITE) as page:
+            self.assertEqual(page.open(), "ready")
+            self.assertEqual(page.driver.title, "Зорвата. Точка общего положения. 07.06.2004")
+            self.assertEqual(page.script("return document.documentElement.lang"), "ru")
+            web_area = page.ax_nodes("RootWebArea")
+            self.assertEqual(web_area[0][0], page.driver.title)
+
+    def test_served_as_a_plain_file_server_serves_it(self):
+        # A server that does not know .wasm (application/octet-stream): the
+        # program is loaded all the same, and draws.
+        with Page(SITE, types={".wasm": "application/octet-stream"}) as page:
+            self.assertEqual(page.open(), "ready")
+            self.assertTrue(page.draw(30, 20))
+
+    def test_screenshot_shows_the_canvas(self):
+        with Page(SITE) as page:
+            page.open()
+            width, height, canvas = page.canvas_pixels()
+            x, y = page.centre("view")
+            left, top = round(x - width / 2), round(y - height / 2)
+            shot_width, _, shot = page.screenshot()
+            inside = bytearray()
+            for y in range(height):
+                start = ((top + y) * shot_width + left) * 3
+                inside += shot[start:start + width * 3]
+            self.assertLess(differing_share(bytes(inside), canvas, 2), 0.001)
+
+    def test_input_reaches_the_page(self):
+        with Page(SITE) as page:
+            page.open()
+            page.script(
+                "window.seen = [];"
+                "var view = document.getElementById('view');"
+                "view.tabIndex = 0; view.focus();"
+                "['keydown', 'mousedown', 'mouseup', 'contextmenu', 'touchstart', 'touchmove',"
+                " 'touchend'].forEach(function (t) {"
+                "  document.addEventListener(t, function (e) {"
+                "    var p = e.touches && e.touches[0] ||"
+                "            e.changedTouches && e.changedTouches[0] || e;"
+                "    seen.push([t, e.key || '', Math.round(p.clientX || 0),"
+                "               Math.round(p.clientY || 0)]);"
+                "    if (t === 'contextmenu') e.preventDefault();"
+                "  }, {passive: false});"
+                "});")
+            page.press(Keys.ARROW_LEFT, "a")
+            page.click("view", 10, 20)
+            page.click("view", button="right")
+            page.drag("view", [(30, 0), (60, 40)])
+            page.swipe((100, 100), (150, 120))
+            seen = page.script("return seen")
+            x, y = page.centre("view")
+
+            def at(kind, dx, dy):  # an event of this kind there, give or take a pixel
+                return any(s[0] == kind and abs(s[2] - x - dx) <= 1 and abs(s[3] - y - dy) <= 1
+                           for s in seen)
+
+            self.assertIn(["keydown", "ArrowLeft", 0, 0], seen)
+            self.assertIn(["keydown", "a", 0, 0], seen)
+            self.assertTrue(at("mousedown", 10, 20), seen)
+            self.assertTrue(at("contextmenu", 0, 0), seen)
+            self.assertTrue(at("mousedown", 0, 0), seen)  # the drag's start
+            self.assertTrue(at("mouseup", 60, 40), seen)  # and its end
+            self.assertIn(["touchstart", "", 100, 100], seen)
+            self.assertIn(["touchmove", "", 150, 120], seen)
+            self.assertEqual(seen[-1][0], "touchend")
+
+
+if __name__ == "__main__":
+    unittest.main()
