@@ -56,3 +56,17 @@ enum EventKind {
   kBoxClosed = 14,
 };
 }  // namespace korvex_web
+
+extern "C" {
+int kx_picture_window(int width, int height);
+void kx_picture_caption(int id, const char* caption, const char* name);
+void kx_picture_set(int id, const char* svg, const char* description);
+void kx_picture_show(int id);
+int kx_picture_visible(int id);
+int kx_picture_size(int id);
+void kx_picture_export(int id, int mode, const char* name);
+}
+
+namespace korvex_web {
+inline constexpr int kMenuRequest = 15;
+}  // namespace korvex_web

@@ -14,7 +14,7 @@ mergeInto(LibraryManager.library, {
     // platform/web/dom.h.
     EDITED: 1, STEP: 2, FOCUS_LEFT: 3, MOVED: 4, TOGGLED: 5, CLICKED: 6,
     CLOSE: 7, KEY: 8, MOUSE_DOWN: 9, MOUSE_MOVE: 10, MOUSE_UP: 11,
-    MENU_ITEM: 12, RESIZED: 13, BOX_CLOSED: 14,
+    MENU_ITEM: 12, RESIZED: 13, BOX_CLOSED: 14, MENU_REQUEST: 15,
     // How long a finger or a pen is held still for the view's menu.
     LONG_PRESS_MS: 600,
 
@@ -145,7 +145,7 @@ mergeInto(LibraryManager.library, {
         el.className = 'kx-glpanel';
         el.setAttribute('role', 'img');
         var canvas = document.createElement('canvas');
-        canvas.id = 'kx-canvas';
+        canvas.id = 'view';
         el.appendChild(canvas);
         el.kxCanvas = canvas;
         break;
@@ -656,5 +656,190 @@ mergeInto(LibraryManager.library, {
     document.addEventListener('pointerdown', outside, true);
     if (entries.length) entries[0].focus({preventScroll: true});
     return 1;
+  },
+  // A window of the program's own inside the page, beside the main window:
+  // a title bar (its caption, a close button; dragged, it moves the
+  // window), and below it a picture.  Its number; it starts hidden.
+  kx_picture_window__deps: ['$KX'],
+  kx_picture_window: function(width, height) {
+    var win = document.createElement('div');
+    win.className = 'kx-picture-window';
+    win.setAttribute('role', 'dialog');
+    win.hidden = true;
+    var bar = document.createElement('div');
+    bar.className = 'kx-picture-bar';
+    var caption = document.createElement('span');
+    var close = document.createElement('button');
+    close.type = 'button';
+    close.className = 'kx-picture-close';
+    close.setAttribute('aria-label', 'Закрыть');
+    close.textContent = '×';
+    bar.appendChild(caption);
+    bar.appendChild(close);
+    var picture = document.createElement('div');
+    picture.className = 'kx-picture';
+    picture.setAttribute('role', 'img');
+    picture.tabIndex = 0;
+    picture.style.width = width + 'px';
+    picture.style.height = height + 'px';
+    win.appendChild(bar);
+    win.appendChild(picture);
+    win.kxCaption = caption;
+    win.kxPicture = picture;
+    var id = KX.elements.length;
+    KX.elements.push(win);
+    win.dataset.kx = id;
+    document.getElementById('korvex').appendChild(win);
+    // A request for the menu at (x, y) of the picture, told in the main
+    // window's layout pixels, where the menu is placed.
+    var request = function(x, y) {
+      var form = document.querySelector('#korvex > .kx-form');
+      var f = form.getBoundingClientRect(), p = picture.getBoundingClientRect();
+      var scale = form.offsetWidth ? f.width / form.offsetWidth : 1;
+      KX.send(id, KX.MENU_REQUEST, (p.left - f.left) / scale + x, (p.top - f.top) / scale + y);
+    };
+    close.addEventListener('click', function() { win.hidden = true; });
+    win.addEventListener('keydown', function(e) {
+      if (e.key === 'Escape') {
+        win.hidden = true;
+        e.stopPropagation();
+      } else if (e.key === 'ContextMenu' || (e.key === 'F10' && e.shiftKey)) {
+        e.preventDefault();
+        e.stopPropagation();
+        request(picture.clientWidth / 2, picture.clientHeight / 2);
+      }
+    });
+    picture.addEventListener('contextmenu', function(e) {
+      e.preventDefault();
+      var p = KX.place(picture, e);
+      request(p[0], p[1]);
+    });
+    // A finger or a pen held still on the picture opens its menu too.
+    var press = null;
+    picture.addEventListener('pointerdown', function(e) {
+      if (e.pointerType === 'mouse') return;
+      var p = KX.place(picture, e);
+      press = {x: p[0], y: p[1], timer: setTimeout(function() {
+        press = null;
+        request(p[0], p[1]);
+      }, KX.LONG_PRESS_MS)};
+    });
+    var endPress = function() {
+      if (press) clearTimeout(press.timer);
+      press = null;
+    };
+    picture.addEventListener('pointerup', endPress);
+    picture.addEventListener('pointercancel', endPress);
+    picture.addEventListener('pointermove', function(e) {
+      if (!press) return;
+      var p = KX.place(picture, e);
+      if (Math.hypot(p[0] - press.x, p[1] - press.y) > 10) endPress();
+    });
+    // The title bar moves the window.
+    bar.addEventListener('pointerdown', function(e) {
+      if (e.target === close || e.button !== 0) return;
+      var startX = e.clientX - win.offsetLeft, startY = e.clientY - win.offsetTop;
+      bar.setPointerCapture(e.pointerId);
+      var move = function(m) {
+        win.style.left = (m.clientX - startX) + 'px';
+        win.style.top = (m.clientY - startY) + 'px';
+      };
+      var stop = function() {
+        bar.removeEventListener('pointermove', move);
+        bar.removeEventListener('pointerup', stop);
+      };
+      bar.addEventListener('pointermove', move);
+      bar.addEventListener('pointerup', stop);
+    });
+    // Resized by its corner, the picture is drawn again at its new size.
+    new ResizeObserver(function() {
+      if (!win.hidden) KX.send(id, KX.RESIZED, picture.clientWidth, picture.clientHeight);
+    }).observe(picture);
+    return id;
+  },
+
+  kx_picture_caption__deps: ['$KX'],
+  kx_picture_caption: function(id, textPtr, namePtr) {
+    var win = KX.elements[id];
+    win.kxCaption.textContent = UTF8ToString(textPtr);
+    win.setAttribute('aria-label', UTF8ToString(textPtr));
+    win.kxPicture.setAttribute('aria-label', UTF8ToString(namePtr));
+  },
+
+  kx_picture_set__deps: ['$KX'],
+  kx_picture_set: function(id, svgPtr, descriptionPtr) {
+    var picture = KX.elements[id].kxPicture;
+    picture.innerHTML = UTF8ToString(svgPtr);
+    var svg = picture.querySelector('svg');
+    if (svg) svg.setAttribute('aria-hidden', 'true');
+    picture.setAttribute('aria-description', UTF8ToString(descriptionPtr));
+  },
+
+  // Shows the window, the first time beside the main window where the page
+  // has room for it, else over the main window's right side.
+  kx_picture_show__deps: ['$KX'],
+  kx_picture_show: function(id) {
+    var win = KX.elements[id];
+    if (!win.kxPlaced) {
+      win.kxPlaced = true;
+      win.hidden = false;
+      var host = document.getElementById('korvex').getBoundingClientRect();
+      var room = document.documentElement.clientWidth - host.right;
+      var left = room >= win.offsetWidth + 16 ? host.width + 8
+                                               : Math.max(0, host.width - win.offsetWidth - 8);
+      win.style.left = left + 'px';
+      win.style.top = '0px';
+    }
+    win.hidden = false;
+    // The last one shown is on top.
+    KX.top = (KX.top || 30) + 1;
+    win.style.zIndex = KX.top;
+    win.kxPicture.focus({preventScroll: true});
+  },
+
+  kx_picture_visible__deps: ['$KX'],
+  kx_picture_visible: function(id) { return KX.elements[id].hidden ? 0 : 1; },
+
+  kx_picture_size__deps: ['$KX'],
+  kx_picture_size: function(id) {
+    var picture = KX.elements[id].kxPicture;
+    return picture.clientWidth * 65536 + picture.clientHeight;
+  },
+
+  // mode 0: the picture on the clipboard as PNG; 1: downloaded as PNG;
+  // 2: downloaded as SVG.
+  kx_picture_export__deps: ['$KX'],
+  kx_picture_export: function(id, mode, namePtr) {
+    var name = UTF8ToString(namePtr);
+    var svg = KX.elements[id].kxPicture.innerHTML;
+    var download = function(blob, file) {
+      var a = document.createElement('a');
+      a.href = URL.createObjectURL(blob);
+      a.download = file;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function() { URL.revokeObjectURL(a.href); }, 60000);
+    };
+    if (mode === 2) {
+      download(new Blob([svg], {type: 'image/svg+xml'}), name + '.svg');
+      return;
+    }
+    var png = new Promise(function(resolve) {
+      var image = new Image();
+      image.onload = function() {
+        var c = document.createElement('canvas');
+        c.width = image.naturalWidth;
+        c.height = image.naturalHeight;
+        c.getContext('2d').drawImage(image, 0, 0);
+        c.toBlob(resolve, 'image/png');
+      };
+      image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svg);
+    });
+    if (mode === 1) {
+      png.then(function(blob) { download(blob, name + '.png'); });
+    } else if (navigator.clipboard && typeof ClipboardItem !== 'undefined') {
+      navigator.clipboard.write([new ClipboardItem({'image/png': png})]).catch(function() {});
+    }
   },
 });

@@ -16,6 +16,7 @@
 #include "menus.h"
 #include "openglpanel.h"
 #include "peers.h"
+#include "picturewindow.h"
 #include "stdctrls.h"
 
 using namespace korvex_web;
@@ -462,7 +463,45 @@ class ApplicationPeer : public TApplicationPeer {
   bool started_ = false;
 };
 
+// A window of the program's own inside the page.
+class PictureWindowPeer : public TPictureWindowPeer, public ElementPeer {
+ public:
+  explicit PictureWindowPeer(TPictureWindow* owner)
+      : ElementPeer(kx_picture_window(420, 434)), owner_(owner) {}
+  void SetCaption(const String& caption) override {
+    caption_ = caption;
+    kx_picture_caption(Id(), caption_.c_str(), name_.c_str());
+  }
+  void SetAccessibleName(const String& name) override {
+    name_ = name;
+    kx_picture_caption(Id(), caption_.c_str(), name_.c_str());
+  }
+  void SetPicture(const String& svg, const String& description) override {
+    kx_picture_set(Id(), svg.c_str(), description.c_str());
+  }
+  void ShowAndRaise() override { kx_picture_show(Id()); }
+  bool Visible() const override { return kx_picture_visible(Id()) != 0; }
+  int PictureWidth() const override { return kx_picture_size(Id()) >> 16; }
+  int PictureHeight() const override { return kx_picture_size(Id()) & 0xFFFF; }
+  void CopyAsPng() override { kx_picture_export(Id(), 0, ""); }
+  void SaveAsPng(const String& name) override { kx_picture_export(Id(), 1, name.c_str()); }
+  void SaveAsSvg(const String& name) override { kx_picture_export(Id(), 2, name.c_str()); }
+  void Event(int kind, double a, double b) override {
+    if (kind == kMenuRequest) owner_->DoMenu(a, b);
+    if (kind == kResized) owner_->DoResize();
+  }
+
+ private:
+  TPictureWindow* owner_;
+  String caption_;
+  String name_;
+};
+
 }  // namespace
+
+std::unique_ptr<TPictureWindowPeer> NewPictureWindowPeer(TPictureWindow* owner, TForm*) {
+  return std::make_unique<PictureWindowPeer>(owner);
+}
 
 std::unique_ptr<TControlPeer> NewPanelPeer(TPanel* owner, TControl* parent) {
   return Known<TControlPeer>(owner, std::make_unique<PanelPeer>(owner, parent));

@@ -116,11 +116,48 @@ class Page:
             "var e = document.getElementById(arguments[0]);"
             "return e && !e.hidden ? e.textContent : '';", element_id)
 
-    def draw(self, rot_x, rot_y, x=20, y=40, z=60, grid=True):
-        """Has the page draw the frame of this state; True when it did."""
-        return self.script("return korvexDraw(%r, %r, %r, %r, %r, %s)" % (
-            float(rot_x), float(rot_y), float(x), float(y), float(z),
-            "true" if grid else "false"))
+    def set_state(self, grid=None, **boxes):
+        """Sets the window's controls as a user leaves them: each box named
+        (by its accessible name) given its text with one input event, and
+        the grid's check box clicked when it is not as asked."""
+        self.script(
+            "const [boxes, grid] = arguments;"
+            "const named = n => Array.from(document.querySelectorAll('#korvex [aria-label]'))"
+            "  .find(e => e.getAttribute('aria-label') === n);"
+            "for (const [n, v] of Object.entries(boxes)) {"
+            "  const e = named(n); e.value = String(v);"
+            "  e.dispatchEvent(new Event('input', {bubbles: true}));"
+            "}"
+            "if (grid !== null) { const b = named('Сетка'); if (b.checked !== grid) b.click(); }",
+            boxes, grid)
+
+    def view_at(self, rot_x, rot_y, grid=True):
+        """Turns the view through the angle boxes and sets the grid."""
+        self.set_state(grid, **{"Угол X, градусы": rot_x, "Угол Y, градусы": rot_y})
+
+    def named_centre(self, name):
+        """The centre, in the viewport's CSS pixels, of the element a screen
+        reader knows by this name."""
+        return self.script(
+            "const e = Array.from(document.querySelectorAll('[aria-label]'))"
+            "  .find(x => x.getAttribute('aria-label') === arguments[0]);"
+            "const r = e.getBoundingClientRect();"
+            "return [r.left + r.width / 2, r.top + r.height / 2];", name)
+
+    def click_named(self, name, dx=0, dy=0, button="left"):
+        """A click at (dx, dy) from the centre of the element named so."""
+        x, y = self.named_centre(name)
+        self.click_at(x + dx, y + dy, button)
+
+    def click_at(self, x, y, button="left"):
+        """A click at (x, y) of the viewport, in CSS pixels."""
+        actions = ActionBuilder(self.driver)
+        actions.pointer_action.move_to_location(round(x), round(y))
+        if button == "right":
+            actions.pointer_action.pointer_down(2).pointer_up(2)
+        else:
+            actions.pointer_action.click()
+        actions.perform()
 
     def canvas_pixels(self, selector="#view"):
         """(width, height, rgb) of the canvas, rows top down, read back
@@ -165,8 +202,9 @@ class Page:
         return texts
 
     def shown(self, element_id):
-        """Whether the element is displayed."""
-        return self.driver.find_element(By.ID, element_id).is_displayed()
+        """Whether the element is there and displayed."""
+        found = self.driver.find_elements(By.ID, element_id)
+        return bool(found) and found[0].is_displayed()
 
     def centre(self, element_id):
         """The element's centre in the viewport's CSS pixels."""

@@ -75,13 +75,14 @@ class Frames(unittest.TestCase):
     def test_frames_as_on_the_desktop(self):
         with Page(SITE) as page:
             self.assertEqual(page.open(), "ready")
-            # The frame the page draws by itself: the start-up state.
+            # The frame the window draws by itself: the start-up state.
             self.compare("start-up", page.canvas_pixels(), 30, 20, True)
-            for rot_x, rot_y, grid in [(30, 20, True), (0, 0, True), (0, 0, False),
-                                       (90, 270, False)]:
+            # Then turned through its angle boxes, the grid through its box.
+            for rot_x, rot_y, grid in [(0, 0, True), (0, 0, False), (90, 270, False),
+                                       (30, 20, True)]:
                 name = "%d-%d-%s" % (rot_x, rot_y, "grid" if grid else "no-grid")
                 with self.subTest(name):
-                    self.assertTrue(page.draw(rot_x, rot_y, grid=grid))
+                    page.view_at(rot_x, rot_y, grid)
                     self.compare(name, page.canvas_pixels(), rot_x, rot_y, grid)
 
 
@@ -89,15 +90,17 @@ class Failures(unittest.TestCase):
     """What the page says when it cannot run, and that it says it once."""
 
     def test_no_webgl(self):
-        # The view gives way to the desktop's message; the program runs on.
+        # The desktop's message in a box of the page; the window's controls
+        # go on working behind it.
         with Page(SITE, ["--disable-webgl", "--disable-3d-apis"]) as page:
             self.assertEqual(page.open(), "ready")
-            self.assertEqual(page.text("view-message"), NO_CONTEXT)
             self.assertEqual(page.text("page-message"), "")
-            self.assertFalse(page.shown("view"))
-            self.assertFalse(page.draw(45, 45))
-            self.assertEqual(page.ax_texts("alert"), [NO_CONTEXT])
-            self.assertTrue(page.shown("view-message"))
+            self.assertEqual(page.ax_texts("alertdialog"), ["Зорвата. v2", NO_CONTEXT, "OK"])
+            page.set_state(**{"Угол X, градусы": "45"})
+            self.assertEqual(page.script(
+                "return document.querySelector('[aria-label=\"Угол X\"]').value"), "45")
+            page.press(Keys.ENTER)  # the box's OK
+            self.assertEqual(page.ax_texts("alertdialog"), [])
 
     def assert_load_message(self, page, *words):
         self.assertEqual(page.state(), "failed")
@@ -107,7 +110,6 @@ class Failures(unittest.TestCase):
         self.assertRegex(text, "[А-Яа-я]")
         for word in words:
             self.assertIn(word, text)
-        self.assertEqual(page.text("view-message"), "")
         self.assertFalse(page.shown("view"))
         self.assertEqual(page.ax_texts("alert"), [text])
 
@@ -164,7 +166,7 @@ class Harness(unittest.TestCase):
         # program is loaded all the same, and draws.
         with Page(SITE, types={".wasm": "application/octet-stream"}) as page:
             self.assertEqual(page.open(), "ready")
-            self.assertTrue(page.draw(30, 20))
+            self.assertTrue(page.shown("view"))
 
     def test_screenshot_shows_the_canvas(self):
         with Page(SITE) as page:
