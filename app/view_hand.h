@@ -21,8 +21,7 @@ class ViewHand : public TObject {
  public:
   // Binds the mouse handlers of the view; the form takes the hand.  A drag
   // moves turn_x (up and down) and turn_y (across).
-  static ViewHand* Attach(TForm* form, TOpenGLPanel* view, TTrackBar* turn_x,
-                          TTrackBar* turn_y);
+  static ViewHand* Attach(TForm* form, TOpenGLPanel* view, TTrackBar* turn_x, TTrackBar* turn_y);
 
   // What the menu's last item, the épure's, runs.
   TNotifyEvent OnShowEpure;

@@ -31,3 +31,8 @@ double StrToFloat(const String& text);
 std::optional<int> TextToWhole(const String& text);
 
 String IntToStr(int value);
+
+// The number written as printf's "%.*g" writes it: `precision` significant
+// digits, in fixed or exponent form, whichever is shorter, with no trailing
+// zeros; "." as the separator, whatever the region.
+String FloatToStrG(double value, int precision);
