@@ -10,6 +10,8 @@
 #include <iterator>
 
 #include "animation_x11.h"
+#include "qt_access.h"
+#include "qt_peers.h"
 
 // "korvex.animation.info=true" in QT_LOGGING_RULES writes a line for each
 // playing.
@@ -18,7 +20,7 @@ Q_LOGGING_CATEGORY(lcAnimation, "korvex.animation", QtWarningMsg)
 // Hears of the form's window going on and off the screen; a QObject child
 // of the form, so the form's end is the component's end.
 //
-// A show asked for by the program reaches the widget (and TForm::showEvent,
+// A show asked for by the program reaches the widget (and the form's showEvent,
 // which places the window) first, then the native window, just before it
 // goes on the screen: the forward playing hangs on the window's event.  A
 // hide reaches the window after it is off the screen, then the widget.  The
@@ -75,7 +77,7 @@ class TAnimationEffect::TLink : public QObject {
 };
 
 TAnimationEffect::TAnimationEffect(TForm* owner) : owner_(owner), random_(std::random_device{}()) {
-  if (owner_) link_ = new TLink(this, owner_);
+  if (owner_) link_ = new TLink(this, QtWidget(owner_));
 }
 
 TAnimationEffect::~TAnimationEffect() {
@@ -153,9 +155,9 @@ bool TAnimationEffect::PlayFor(const QRect& screen_rect, bool forward, WId windo
   return true;
 }
 
-// The handlers run only while the form is whole: a form being destroyed
-// is a plain QWidget by now.  A failure of the playing itself is reported
-// as one escaping a handler is.
+// The handlers run only while the form is whole: the window of a form
+// being destroyed has left it, or is a plain QWidget by now.  A failure of the playing itself is
+// reported as one escaping a handler is.
 void TAnimationEffect::WindowOnScreen(bool shown) {
   if (!link_ || link_->OnScreen() == shown) return;
   link_->SetOnScreen(shown);
@@ -168,6 +170,6 @@ void TAnimationEffect::WindowOnScreen(bool shown) {
     ReportEventFailure(this);
     return;
   }
-  if (played && dynamic_cast<TForm*>(form))
-    DispatchEvent(shown ? OnShowEffect : OnCloseEffect, this);
+  const auto* whole = dynamic_cast<const QtFormPeer*>(form);
+  if (played && whole && whole->Owner()) DispatchEvent(shown ? OnShowEffect : OnCloseEffect, this);
 }

@@ -15,10 +15,11 @@
 
 #include "dispatch.h"
 #include "picture.h"
+#include "qt_access.h"
 #include "scene.h"
 #include "view_state.h"
 
-QString EpureTitle() { return QStringLiteral("Эпюр точки A"); }
+QString EpureTitle() { return QString::fromUtf8(kEpureTitle); }
 
 QColor EpureA1Colour() { return QColor(QRgb(kColourA1)); }
 QColor EpureA2Colour() { return QColor(QRgb(kColourA2)); }
@@ -106,7 +107,7 @@ QPointer<EpureWindow> g_window;
 
 void PaintEpure(QPainter& painter, const epure::Drawing& d) {
   painter.save();
-  const QPalette palette = TControl::LightPalette();
+  const QPalette palette = LightPalette();
   painter.fillRect(QRectF(0, 0, d.width, d.height), palette.color(QPalette::Window));
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -240,7 +241,7 @@ void EpureView::RunMenu(const QPoint& global) {
 EpureWindow::EpureWindow() : QWidget(nullptr, Qt::Window) {
   setWindowTitle(EpureTitle());
   // The light face of the main window, whatever the desktop theme.
-  setPalette(TControl::LightPalette());
+  setPalette(LightPalette());
   view_ = new EpureView(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -269,5 +270,5 @@ void EpureFollowPoint() {
 void ShowEpureWindow(TForm* main) {
   if (!g_window) g_window = new EpureWindow();
   g_window->View()->Follow();
-  main->ShowCompanion(g_window.data());
+  ShowCompanion(main, g_window.data());
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "app_texts.h"
 #include "epure.h"
 #include "forms.h"
 
@@ -17,8 +18,6 @@ class QPainter;
 
 // The window's title, and the name of the menu item that opens it.
 QString EpureTitle();
-// The key that opens it from the main window.
-inline constexpr char kEpureKey[] = "F3";
 
 // Paints the drawing on any painter (the screen, an image, an SVG file):
 // the face, the axes and the constant line, the linking lines, the three

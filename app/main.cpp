@@ -48,7 +48,7 @@ int KorvexMain() {
   } catch (const std::exception& e) {
     Application->ShowException(e);
   } catch (...) {
-    Application->ShowException(QStringLiteral("Unknown exception"));
+    Application->ShowException(String("Unknown exception"));
   }
   return 0;
 }

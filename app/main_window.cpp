@@ -13,7 +13,7 @@ TForm1* Form1 = nullptr;
 namespace {
 TFont MakeFont(int height, TColor color, int style = 0) {
   TFont f;
-  f.Name = QStringLiteral("MS Sans Serif");
+  f.Name = "MS Sans Serif";
   f.Height = height;
   f.Color = color;
   f.Charset = DEFAULT_CHARSET;
@@ -25,7 +25,7 @@ TFont MakeFont(int height, TColor color, int style = 0) {
 TForm1::TForm1(TControl* Owner) : TForm(Owner) {
   // The stored layout: every value is applied before the events are bound,
   // so building the window runs no handler.
-  SetCaption(QStringLiteral("Зорвата. Точка общего положения. 07.06.2004"));
+  SetCaption("Зорвата. Точка общего положения. 07.06.2004");
   SetClientWidth(804);
   SetClientHeight(519);
   SetPosition(poScreenCenter);
@@ -36,7 +36,7 @@ TForm1::TForm1(TControl* Owner) : TForm(Owner) {
   OpenGLPanel1->SetBounds(0, 0, 480, 519);
   OpenGLPanel1->SetAlign(alClient);
   OpenGLPanel1->SetTabOrder(0);
-  OpenGLPanel1->SetHint(QStringLiteral("Использование OpenGL в курсе начертательной геометрии"));
+  OpenGLPanel1->SetHint("Использование OpenGL в курсе начертательной геометрии");
   OpenGLPanel1->SetShowHint(true);
   OpenGLPanel1->SetParentShowHint(false);
 
@@ -49,7 +49,7 @@ TForm1::TForm1(TControl* Owner) : TForm(Owner) {
   Label1 = new TLabel(Panel1);
   Label1->SetBounds(8, 16, 305, 16);
   Label1->SetFont(MakeFont(-13, clRed, fsBold));
-  Label1->SetCaption(QStringLiteral("Углы проворота по осям X и Y от 0 до 360"));
+  Label1->SetCaption("Углы проворота по осям X и Y от 0 до 360");
 
   TrackBar1 = new TTrackBar(Panel1);
   TrackBar1->SetBounds(8, 48, 257, 45);
@@ -66,13 +66,13 @@ TForm1::TForm1(TControl* Owner) : TForm(Owner) {
   Edit1 = new TEdit(Panel1);
   Edit1->SetBounds(272, 48, 41, 32);
   Edit1->SetFont(MakeFont(-19, clTeal));
-  Edit1->SetText(QStringLiteral("30"));
+  Edit1->SetText("30");
   Edit1->SetTabOrder(2);
 
   Edit2 = new TEdit(Panel1);
   Edit2->SetBounds(272, 88, 41, 32);
   Edit2->SetFont(MakeFont(-19, clTeal));
-  Edit2->SetText(QStringLiteral("20"));
+  Edit2->SetText("20");
   Edit2->SetTabOrder(3);
 
   Panel2 = new TPanel(Panel1);
@@ -84,14 +84,14 @@ TForm1::TForm1(TControl* Owner) : TForm(Owner) {
   Label4->SetAutoSize(false);
   Label4->SetBounds(24, 144, 210, 13);
   Label4->SetFont(MakeFont(-11, clBlack));
-  Label4->SetCaption(QStringLiteral("Проект korvex: учебная программа"));
-  Label4->SetHint(QStringLiteral("Разработка: команда проекта korvex. Связь: korvex@example.org"));
+  Label4->SetCaption("Проект korvex: учебная программа");
+  Label4->SetHint("Разработка: команда проекта korvex. Связь: korvex@example.org");
   Label4->SetShowHint(true);
   Label4->SetParentShowHint(false);
 
   Label2 = new TLabel(Panel2);
   Label2->SetBounds(32, 8, 264, 24);
-  Label2->SetCaption(QStringLiteral("Кооординаты точки ( X, Y, Z )"));
+  Label2->SetCaption("Кооординаты точки ( X, Y, Z )");
 
   BitBtn1 = new TBitBtn(Panel2);
   BitBtn1->SetBounds(208, 96, 83, 33);
@@ -100,7 +100,7 @@ TForm1::TForm1(TControl* Owner) : TForm(Owner) {
 
   CheckBox1 = new TCheckBox(Panel2);
   CheckBox1->SetBounds(72, 104, 89, 25);
-  CheckBox1->SetCaption(QStringLiteral("Сетка"));
+  CheckBox1->SetCaption("Сетка");
   CheckBox1->SetTabOrder(1);
 
   CSpinEdit1 = new TCSpinEdit(Panel2);
@@ -131,17 +131,17 @@ TForm1::TForm1(TControl* Owner) : TForm(Owner) {
 
   Label5 = new TLabel(Panel3);
   Label5->SetBounds(64, 8, 182, 24);
-  Label5->SetCaption(QStringLiteral("Результаты работы:"));
+  Label5->SetCaption("Результаты работы:");
 
   Memo1 = new TMemo(Panel3);
   Memo1->SetBounds(16, 40, 289, 121);
   Memo1->SetFont(MakeFont(-16, clTeal));
   Memo1->SetLines({
-      QStringLiteral("/// Написаны свои функции для точки"),
-      QStringLiteral("Point(xn, yn, zn );//  A"),
-      QStringLiteral("Point(xn, yn,  0 );//  A1"),
-      QStringLiteral("Point(xn,  0, zn );// A2"),
-      QStringLiteral("Point( 0, yn, zn );// A3"),
+      "/// Написаны свои функции для точки",
+      "Point(xn, yn, zn );//  A",
+      "Point(xn, yn,  0 );//  A1",
+      "Point(xn,  0, zn );// A2",
+      "Point( 0, yn, zn );// A3",
   });
   Memo1->SetTabOrder(0);
 
@@ -157,20 +157,20 @@ TForm1::TForm1(TControl* Owner) : TForm(Owner) {
 #endif
 
   // Names for screen readers, from each control's label or role.
-  OpenGLPanel1->SetAccessibleName(QStringLiteral("Вид: точка A и её проекции"));
-  Panel1->SetAccessibleName(QStringLiteral("Управление"));
-  TrackBar1->SetAccessibleName(QStringLiteral("Угол X"));
-  TrackBar2->SetAccessibleName(QStringLiteral("Угол Y"));
-  Edit1->SetAccessibleName(QStringLiteral("Угол X, градусы"));
-  Edit2->SetAccessibleName(QStringLiteral("Угол Y, градусы"));
-  Panel2->SetAccessibleName(QStringLiteral("Координаты точки"));
-  CSpinEdit1->SetAccessibleName(QStringLiteral("X"));
-  CSpinEdit2->SetAccessibleName(QStringLiteral("Y"));
-  CSpinEdit3->SetAccessibleName(QStringLiteral("Z"));
-  CheckBox1->SetAccessibleName(QStringLiteral("Сетка"));
-  BitBtn1->SetAccessibleName(QStringLiteral("OK"));
-  Panel3->SetAccessibleName(QStringLiteral("Результаты"));
-  Memo1->SetAccessibleName(QStringLiteral("Результаты работы"));
+  OpenGLPanel1->SetAccessibleName("Вид: точка A и её проекции");
+  Panel1->SetAccessibleName("Управление");
+  TrackBar1->SetAccessibleName("Угол X");
+  TrackBar2->SetAccessibleName("Угол Y");
+  Edit1->SetAccessibleName("Угол X, градусы");
+  Edit2->SetAccessibleName("Угол Y, градусы");
+  Panel2->SetAccessibleName("Координаты точки");
+  CSpinEdit1->SetAccessibleName("X");
+  CSpinEdit2->SetAccessibleName("Y");
+  CSpinEdit3->SetAccessibleName("Z");
+  CheckBox1->SetAccessibleName("Сетка");
+  BitBtn1->SetAccessibleName("OK");
+  Panel3->SetAccessibleName("Результаты");
+  Memo1->SetAccessibleName("Результаты работы");
   OpenGLPanel1->Describe = [this] { return ViewDescription(); };
 
   // The events, bound once the layout stands.
@@ -189,13 +189,11 @@ TForm1::TForm1(TControl* Owner) : TForm(Owner) {
   CSpinEdit3->OnChange = {this, &TForm1::CSpinEdit3Change};
 }
 
-QString TForm1::ViewDescription() const {
-  const auto number = [](float v) { return QString::number(static_cast<double>(v), 'g', 6); };
-  return QStringLiteral("Углы поворота: X %1°, Y %2°. Точка A: X %3, Y %4, Z %5. %6")
-      .arg(number(viewState.rotX), number(viewState.rotY), number(viewState.xn),
-           number(viewState.yn), number(viewState.zn),
-           CheckBox1->Checked() ? QStringLiteral("Сетка показана.")
-                                : QStringLiteral("Сетка скрыта."));
+String TForm1::ViewDescription() const {
+  const auto number = [](float v) { return FloatToStrG(static_cast<double>(v), 6); };
+  return "Углы поворота: X " + number(viewState.rotX) + "°, Y " + number(viewState.rotY) +
+         "°. Точка A: X " + number(viewState.xn) + ", Y " + number(viewState.yn) + ", Z " +
+         number(viewState.zn) + ". " + (CheckBox1->Checked() ? "Сетка показана." : "Сетка скрыта.");
 }
 
 // ---- View set-up and painting ---------------------------------------------

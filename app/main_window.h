@@ -1,4 +1,6 @@
 // The main window: the view on the left, the control panel on the right.
+// Written against the layer's neutral headers only: built for the desktop
+// and for the page.
 #pragma once
 
 #include "cspin.h"
@@ -50,7 +52,7 @@ class TForm1 : public TForm {
   explicit TForm1(TControl* Owner);
 
   // What the view shows, in words: the angles, the point and the grid.
-  QString ViewDescription() const;
+  String ViewDescription() const;
 };
 
 extern TForm1* Form1;

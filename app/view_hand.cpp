@@ -1,22 +1,25 @@
 #include "view_hand.h"
 
-#include <QGuiApplication>
-#include <QMenu>
-#include <QStyleHints>
 #include <cmath>
-#include <memory>
+#include <cstdlib>
 
+#include "app_texts.h"
 #include "dispatch.h"
-#include "epure_window.h"
-#include "picture.h"
+#include "pictures.h"
 
 int DraggedAngle(int at_press, double movement) {
   const long turned = std::lround(at_press + 0.5 * movement);
   return static_cast<int>(((turned % 360) + 360) % 360);
 }
 
+ViewHand* ViewHand::Attach(TForm* form, TOpenGLPanel* view, TTrackBar* turn_x, TTrackBar* turn_y) {
+  auto* hand = new ViewHand(form, view, turn_x, turn_y);
+  form->AddComponent(std::unique_ptr<TObject>(hand));
+  return hand;
+}
+
 ViewHand::ViewHand(TForm* form, TOpenGLPanel* view, TTrackBar* turn_x, TTrackBar* turn_y)
-    : QObject(form), form_(form), view_(view), turn_x_(turn_x), turn_y_(turn_y) {
+    : form_(form), view_(view), turn_x_(turn_x), turn_y_(turn_y) {
   view->OnMouseDown = TMouseEvent(this, &ViewHand::MouseDown);
   view->OnMouseMove = TMouseEvent(this, &ViewHand::MouseMove);
   view->OnMouseUp = TMouseEvent(this, &ViewHand::MouseUp);
@@ -26,7 +29,8 @@ void ViewHand::MouseDown(TObject*, TMouseButton button, double x, double y) {
   if (button == mbLeft) {
     pressed_ = true;
     dragging_ = false;
-    press_ = QPointF(x, y);
+    press_x_ = x;
+    press_y_ = y;
     x_at_press_ = turn_x_->Position();
     y_at_press_ = turn_y_->Position();
     return;
@@ -40,20 +44,18 @@ void ViewHand::MenuKey(TObject*) {
 }
 
 void ViewHand::RunMenu(double x, double y) {
-  std::unique_ptr<QMenu> menu(MakeMenu(form_));
-  const QPoint global = view_->mapToGlobal(QPointF(x, y).toPoint());
-  TModalScope modal;
-  menu->exec(global);
+  const std::unique_ptr<TPopupMenu> menu = MakeMenu();
+  menu->Popup(view_, x, y);
 }
 
 void ViewHand::MouseMove(TObject*, TMouseButton, double x, double y) {
   if (!pressed_) return;
   if (!dragging_) {
     // Less than the platform's drag distance is still a click.
-    const QPointF moved = QPointF(x, y) - press_;
-    if (moved.manhattanLength() < QGuiApplication::styleHints()->startDragDistance()) return;
+    const double moved = std::fabs(x - press_x_) + std::fabs(y - press_y_);
+    if (moved < StartDragDistance()) return;
     dragging_ = true;
-    view_->SetCursor(Qt::ClosedHandCursor);
+    view_->SetCursor(crClosedHand);
   }
   Follow(x, y);
 }
@@ -66,7 +68,7 @@ void ViewHand::MouseUp(TObject*, TMouseButton button, double x, double y) {
 }
 
 void ViewHand::EndDrag() {
-  if (dragging_) view_->SetCursor(Qt::ArrowCursor);
+  if (dragging_) view_->SetCursor(crArrow);
   pressed_ = false;
   dragging_ = false;
 }
@@ -74,29 +76,24 @@ void ViewHand::EndDrag() {
 void ViewHand::Follow(double x, double y) {
   // Across the view turns it about Y, up and down about X; the near side
   // follows the pointer.
-  turn_x_->SetPosition(DraggedAngle(x_at_press_, y - press_.y()));
-  turn_y_->SetPosition(DraggedAngle(y_at_press_, x - press_.x()));
+  turn_x_->SetPosition(DraggedAngle(x_at_press_, y - press_y_));
+  turn_y_->SetPosition(DraggedAngle(y_at_press_, x - press_x_));
 }
 
-QMenu* ViewHand::MakeMenu(QWidget* parent) {
-  auto* menu = new QMenu(parent);
-  menu->setAccessibleName(QStringLiteral("Меню вида"));
-  AddPictureItems(
-      menu, [this] { CopyViewPicture(); }, [this] { SaveViewPicture(); }, view_->HasContext());
-  menu->addSeparator();
+std::unique_ptr<TPopupMenu> ViewHand::MakeMenu() {
+  auto menu = std::make_unique<TPopupMenu>(form_);
+  menu->SetAccessibleName("Меню вида");
+  const bool picture = view_->HasContext();
+  menu->AddItem(kCopyPictureItem, {this, &ViewHand::CopyViewPicture}, picture);
+  menu->AddItem(kSavePictureItem, {this, &ViewHand::SaveViewPicture}, picture);
+  menu->AddSeparator();
   // The épure's window; the menu shows its key, which the main window
   // binds itself.
-  QAction* epure =
-      menu->addAction(EpureTitle(), this, [this] { DispatchEvent(OnShowEpure, view_); });
-  epure->setShortcut(QKeySequence(QString::fromLatin1(kEpureKey), QKeySequence::PortableText));
-  epure->setShortcutContext(Qt::WidgetShortcut);
-  epure->setShortcutVisibleInContextMenu(true);
+  menu->AddItem(kEpureTitle, TNotifyEvent([this](TObject*) { DispatchEvent(OnShowEpure, view_); }),
+                true, kEpureKey);
   return menu;
 }
 
-void ViewHand::CopyViewPicture() { CopyPicture(view_->GrabFrame()); }
+void ViewHand::CopyViewPicture(TObject*) { CopyFrameToClipboard(view_->GrabFrame()); }
 
-void ViewHand::SaveViewPicture() {
-  const QImage frame = view_->GrabFrame();
-  SavePicture(form_, QStringLiteral("korvex"), {PngFormat(frame)});
-}
+void ViewHand::SaveViewPicture(TObject*) { SaveFrameAsPng(form_, "korvex", view_->GrabFrame()); }

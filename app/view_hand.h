@@ -4,43 +4,42 @@
 // view state, the text boxes and the frame.
 #pragma once
 
-#include <QObject>
-#include <QPointF>
+#include <memory>
 
 #include "forms.h"
+#include "menus.h"
 #include "openglpanel.h"
 #include "stdctrls.h"
-
-class QMenu;
 
 // The angle a track bar takes after a drag: its position at the press,
 // plus half a degree for each layout pixel of movement since the press,
 // rounded to a whole degree (halves away from zero), within 0..359.
 int DraggedAngle(int at_press, double movement);
 
-// A QObject only to live as long as the form and to receive its menu's
-// items.
-class ViewHand : public QObject {
+// A component of the form: it lives as long as the form.
+class ViewHand : public TObject {
  public:
-  // Binds the mouse handlers of the view; lives as long as the form.  A
-  // drag moves turn_x (up and down) and turn_y (across).
-  ViewHand(TForm* form, TOpenGLPanel* view, TTrackBar* turn_x, TTrackBar* turn_y);
+  // Binds the mouse handlers of the view; the form takes the hand.  A drag
+  // moves turn_x (up and down) and turn_y (across).
+  static ViewHand* Attach(TForm* form, TOpenGLPanel* view, TTrackBar* turn_x, TTrackBar* turn_y);
 
   // What the menu's last item, the épure's, runs.
   TNotifyEvent OnShowEpure;
 
   // The view's menu, as a right click opens it; the caller runs it.
-  QMenu* MakeMenu(QWidget* parent);
+  std::unique_ptr<TPopupMenu> MakeMenu();
   // Opens the menu at the view's centre and runs it: what the keys for a
   // context menu (Shift+F10, the menu key) do.
   void MenuKey(TObject* sender);
 
   // The view's picture on the clipboard; saved as a file chosen with the
   // save dialog.
-  void CopyViewPicture();
-  void SaveViewPicture();
+  void CopyViewPicture(TObject* sender = nullptr);
+  void SaveViewPicture(TObject* sender = nullptr);
 
  private:
+  ViewHand(TForm* form, TOpenGLPanel* view, TTrackBar* turn_x, TTrackBar* turn_y);
+
   void MouseDown(TObject* sender, TMouseButton button, double x, double y);
   void MouseMove(TObject* sender, TMouseButton button, double x, double y);
   void MouseUp(TObject* sender, TMouseButton button, double x, double y);
@@ -56,7 +55,8 @@ class ViewHand : public QObject {
   TTrackBar* turn_y_;
   bool pressed_ = false;
   bool dragging_ = false;
-  QPointF press_;
+  double press_x_ = 0;
+  double press_y_ = 0;
   int x_at_press_ = 0;
   int y_at_press_ = 0;
 };

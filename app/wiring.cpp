@@ -1,33 +1,38 @@
 #include "wiring.h"
 
-#include <QPointer>
+#include <QObject>
+#include <QWidget>
 
+#include "app_texts.h"
 #include "epure_window.h"
 #include "main_window.h"
-#include "picture.h"
+#include "qt_access.h"
 #include "startup.h"
 #include "view_hand.h"
 
 namespace {
-QPointer<ViewHand> g_hand;
+ViewHand* g_hand = nullptr;
 
 void ShowEpure(TObject*) { ShowEpureWindow(Form1); }
 }  // namespace
 
 QString ApplicationTitle() { return QStringLiteral("Зорвата. v2"); }
 
-ViewHand* TheViewHand() { return g_hand.data(); }
+ViewHand* TheViewHand() { return g_hand; }
 
 void CreateMainWindow() {
   PrepareStartUp();
-  Application->SetTitle(ApplicationTitle());
+  Application->SetTitle(StdStr(ApplicationTitle()));
   Application->CreateForm(Form1);
 
   // The view turned by dragging, through the two angle track bars, and its
-  // menu, whose last item opens the épure.
-  auto* hand = new ViewHand(Form1, Form1->OpenGLPanel1, Form1->TrackBar1, Form1->TrackBar2);
+  // menu, whose last item opens the épure.  The hand goes with the form.
+  ViewHand* hand = ViewHand::Attach(Form1, Form1->OpenGLPanel1, Form1->TrackBar1, Form1->TrackBar2);
   hand->OnShowEpure = TNotifyEvent(ShowEpure);
   g_hand = hand;
+  QObject::connect(QtWidget(Form1), &QObject::destroyed, [hand] {
+    if (g_hand == hand) g_hand = nullptr;
+  });
 
   // The épure follows every change of a coordinate, once the form's own
   // handler has written it into the view state and repainted the view.

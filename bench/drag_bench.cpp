@@ -50,9 +50,9 @@ void BM_Drag(benchmark::State& state) {
     return;
   }
   TOpenGLPanel* panel = Form1->OpenGLPanel1;
-  QWindow* view = panel->Surface();
+  QWindow* view = QtSurface(panel);
   TTrackBar* bar = Form1->TrackBar1;
-  if (bar->Position() <= bar->minimum() || bar->Position() >= bar->maximum()) {
+  if (bar->Position() <= bar->Min() || bar->Position() >= bar->Max()) {
     state.SkipWithError("the track bar stands at an end");
     return;
   }
@@ -86,7 +86,7 @@ void BM_Drag(benchmark::State& state) {
       } else {
         const int position = bar->Position();
         const auto t0 = Clock::now();
-        QTest::keyClick(bar, right ? Qt::Key_Right : Qt::Key_Left);
+        QTest::keyClick(QtWidget(bar), right ? Qt::Key_Right : Qt::Key_Left);
         const auto t1 = Clock::now();
         if (bar->Position() != position + (right ? 1 : -1)) {
           state.SkipWithError("the key step did not move the bar");

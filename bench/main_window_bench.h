@@ -25,6 +25,7 @@
 #include "figures.h"
 #include "forms.h"
 #include "main_window.h"
+#include "qt_access.h"
 #include "reference_view.h"
 #include "reporter.h"
 #include "wiring.h"
@@ -61,7 +62,7 @@ inline long long MinorFaults() {
 inline const char* StartMainWindow() {
   CreateMainWindow();
   Application->ShowMainForm();
-  if (!QTest::qWaitForWindowExposed(Form1, 10000)) return "the main window was not shown";
+  if (!QTest::qWaitForWindowExposed(QtWidget(Form1), 10000)) return "the main window was not shown";
   if (!WaitUntil([] { return Form1->OpenGLPanel1->FramesPresented() > 0; }))
     return "the view presented no first frame";
   Settle();
@@ -80,11 +81,11 @@ inline const char* SizeView(int width, int height) {
            "screen of 2560x2200)";
   Form1->SetClientWidth(width + kControlsWidth);
   Form1->SetClientHeight(height);
-  Form1->move(0, 0);
+  QtWidget(Form1)->move(0, 0);
   TOpenGLPanel* panel = Form1->OpenGLPanel1;
   if (!WaitUntil([&] {
-        return panel->width() == width && panel->height() == height &&
-               panel->Surface()->isExposed();
+        return panel->Width() == width && panel->Height() == height &&
+               QtSurface(panel)->isExposed();
       }))
     return "the view did not take the size asked for";
   Settle();

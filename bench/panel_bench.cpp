@@ -64,6 +64,7 @@
 #include "event_loop.h"
 #include "forms.h"
 #include "openglpanel.h"
+#include "qt_access.h"
 #include "reporter.h"
 
 namespace {
@@ -123,10 +124,10 @@ void BM_Panel(benchmark::State& state) {
 
   long long paints = 0;  // outlives the form, whose panel counts into it
   std::unique_ptr<TForm> form(new TForm(nullptr));
-  form->SetCaption(QStringLiteral("panel_bench: TOpenGLPanel"));
+  form->SetCaption("panel_bench: TOpenGLPanel");
   form->SetClientWidth(w);
   form->SetClientHeight(h);
-  form->move(0, 0);
+  QtWidget(form.get())->move(0, 0);
   auto* panel = new TOpenGLPanel(form.get());
   panel->SetBounds(0, 0, w, h);
   panel->SetAlign(alClient);
@@ -134,11 +135,11 @@ void BM_Panel(benchmark::State& state) {
     ClearFrame();
     ++paints;
   }));
-  form->show();
+  form->Show();
 
   if (!ReadyAtSize(
           state, "panel", [&] { return panel->HasContext() && panel->FramesPresented() > 0; },
-          *panel, w, h))
+          *QtWidget(panel), w, h))
     return;
 
   double total = 0;
@@ -190,7 +191,7 @@ void BM_QOpenGLWidget(benchmark::State& state) {
   top->resize(w, h);
   top->move(0, 0);
   auto* gl = new ClearWidget(top.get());
-  gl->setFormat(TOpenGLPanel::SurfaceFormat());
+  gl->setFormat(PanelSurfaceFormat());
   gl->setGeometry(0, 0, w, h);
   QObject::connect(gl, &QOpenGLWidget::frameSwapped, gl, [&swaps] { ++swaps; });
   top->show();
@@ -273,7 +274,7 @@ void PrintSummary(const korvex_bench::CountingReporter& reporter) {
 int main(int argc, char** argv) {
   // The format the top-level window of the QOpenGLWidget composes with:
   // the same as the panel's, so neither waits for the vertical retrace.
-  QSurfaceFormat::setDefaultFormat(TOpenGLPanel::SurfaceFormat());
+  QSurfaceFormat::setDefaultFormat(PanelSurfaceFormat());
 
   TApplication app;
   Application->Initialize();

@@ -56,7 +56,7 @@ void BM_Step(benchmark::State& state) {
   TTrackBar* bar = Form1->TrackBar1;
   TOpenGLPanel* panel = Form1->OpenGLPanel1;
   // The bar must be able to move both ways.
-  if (bar->Position() <= bar->minimum() || bar->Position() >= bar->maximum()) {
+  if (bar->Position() <= bar->Min() || bar->Position() >= bar->Max()) {
     state.SkipWithError("the track bar stands at an end");
     return;
   }
@@ -75,14 +75,14 @@ void BM_Step(benchmark::State& state) {
         const long long frames = panel->FramesPresented();
         const long long faults = MinorFaults();
         const auto t0 = Clock::now();
-        QTest::keyClick(bar, right ? Qt::Key_Right : Qt::Key_Left);
+        QTest::keyClick(QtWidget(bar), right ? Qt::Key_Right : Qt::Key_Left);
         const auto t1 = Clock::now();
         step_faults += MinorFaults() - faults;
         QCoreApplication::processEvents();
         const auto t2 = Clock::now();
         const int moved = bar->Position();
         if (panel->FramesPresented() != frames + 2 || moved != position + (right ? 1 : -1) ||
-            Form1->Edit1->Text() != QString::number(moved)) {
+            Form1->Edit1->Text() != std::to_string(moved)) {
           state.SkipWithError(
               "the key step did not present two frames, move the bar by one and show the angle");
           return;

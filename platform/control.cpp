@@ -1,36 +1,34 @@
 #include "control.h"
 
-#include <QApplication>
-#include <QFontDatabase>
-#include <QPalette>
-#include <QStyle>
-#include <QWidget>
 #include <algorithm>
 
-TControl::TControl(QWidget* self, TControl* parent) : widget_(self), parent_(parent) {
-  if (parent_) parent_->AddChild(this);
+#include "peers.h"
+
+TControl::TControl(TControl* parent, std::unique_ptr<TControlPeer> peer)
+    : peer_(std::move(peer)), parent_(parent) {
+  if (parent_) parent_->children_.push_back(this);
 }
 
 TControl::~TControl() {
-  for (TControl* c : children_) c->parent_ = nullptr;
-  children_.clear();
-  if (parent_) parent_->RemoveChild(this);
+  // The children go first, each with its peer, then the control's own
+  // peer, which hears of nothing from now on.
+  while (!children_.empty()) delete children_.back();
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  if (peer_) peer_->Detach();
+  peer_.reset();
 }
 
-void TControl::AddChild(TControl* c) { children_.push_back(c); }
-
-void TControl::RemoveChild(TControl* c) {
-  children_.erase(std::remove(children_.begin(), children_.end(), c), children_.end());
-}
-
-int TControl::Left() const { return widget_->x(); }
-int TControl::Top() const { return widget_->y(); }
-int TControl::Width() const { return widget_->width(); }
-int TControl::Height() const { return widget_->height(); }
+int TControl::Left() const { return peer_->Bounds().Left; }
+int TControl::Top() const { return peer_->Bounds().Top; }
+int TControl::Width() const { return peer_->Bounds().Width; }
+int TControl::Height() const { return peer_->Bounds().Height; }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-  stored_ = QRect(left, top, std::max(0, width), std::max(0, height));
-  widget_->setGeometry(stored_);
+  stored_ = TRect{left, top, std::max(0, width), std::max(0, height)};
+  peer_->SetBounds(stored_);
   if (align_ != alNone) RealignParent();
 }
 
@@ -42,38 +40,42 @@ void TControl::SetAlign(TAlign a) {
 
 void TControl::SetVisible(bool v) {
   visible_ = v;
-  widget_->setVisible(v);
+  peer_->SetVisible(v);
   if (align_ != alNone) RealignParent();
 }
+
+bool TControl::Showing() const { return peer_->Showing(); }
+bool TControl::Enabled() const { return peer_->Enabled(); }
 
 void TControl::RealignParent() {
   if (parent_) parent_->AlignControls();
 }
 
-QRect TControl::ClientRectForAlign() const { return QRect(QPoint(0, 0), widget_->size()); }
+TRect TControl::ClientRectForAlign() const { return TRect{0, 0, Width(), Height()}; }
 
 void TControl::AlignControls() {
   if (aligning_) return;
   aligning_ = true;
-  QRect area = ClientRectForAlign();
-  int left = area.left();
-  int top = area.top();
-  int right = area.left() + area.width();   // exclusive
-  int bottom = area.top() + area.height();  // exclusive
+  const TRect area = ClientRectForAlign();
+  int left = area.Left;
+  int top = area.Top;
+  int right = area.Left + area.Width;   // exclusive
+  int bottom = area.Top + area.Height;  // exclusive
   auto place = [](TControl* c, int l, int t, int w, int h) {
-    const QSize before = c->widget_->size();
-    c->widget_->setGeometry(l, t, std::max(0, w), std::max(0, h));
+    const TRect before = c->peer_->Bounds();
+    c->peer_->SetBounds(TRect{l, t, std::max(0, w), std::max(0, h)});
     // A hidden window gets its resize event only when shown; its own
     // aligned children follow at once all the same.
-    if (c->widget_->size() != before) c->AlignControls();
+    const TRect after = c->peer_->Bounds();
+    if (after.Width != before.Width || after.Height != before.Height) c->AlignControls();
   };
   // The platform's order: top, bottom, left, right, then client; siblings
   // of one alignment in the order they were made.
   for (TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
     for (TControl* c : children_) {
       if (c->align_ != pass || !c->visible_) continue;
-      const int h = c->stored_.height();
-      const int w = c->stored_.width();
+      const int h = c->stored_.Height;
+      const int w = c->stored_.Width;
       switch (pass) {
         case alTop:
           place(c, left, top, right - left, h);
@@ -106,13 +108,12 @@ void TControl::SetTabOrder(int v) {
 
 void TControl::SetTabStop(bool v) {
   tab_stop_ = v;
-  ApplyTabStop();
+  peer_->SetFocusable(v);
   TabOrderChanged();
 }
 
-void TControl::ApplyTabStop() {
-  widget_->setFocusPolicy(tab_stop_ ? Qt::StrongFocus : Qt::NoFocus);
-}
+void TControl::SetFocus() { peer_->SetFocus(); }
+bool TControl::Focused() const { return peer_->Focused(); }
 
 void TControl::TabOrderChanged() {
   if (parent_) parent_->TabOrderChanged();
@@ -122,7 +123,7 @@ void TControl::DefaultButtonChosen(TBitBtn* button) {
   if (parent_) parent_->DefaultButtonChosen(button);
 }
 
-void TControl::SetHint(const QString& h) {
+void TControl::SetHint(const String& h) {
   hint_ = h;
   ApplyHintTree();
 }
@@ -143,13 +144,15 @@ bool TControl::EffectiveShowHint() const {
   return show_hint_;
 }
 
+void TControl::BeforeWindowsMade() { peer_->BeforeWindowsMade(); }
+
 void TControl::BeforeWindowsMadeInTree() {
   BeforeWindowsMade();
   for (TControl* c : children_) c->BeforeWindowsMadeInTree();
 }
 
 void TControl::ApplyHintTree() {
-  widget_->setToolTip(EffectiveShowHint() ? hint_ : QString());
+  peer_->SetToolTip(EffectiveShowHint() ? hint_ : String());
   for (TControl* c : children_) c->ApplyHintTree();
 }
 
@@ -161,73 +164,9 @@ const TFont& TControl::Font() const {
 void TControl::SetFont(const TFont& f) {
   font_ = f;
   parent_font_ = false;
-  widget_->setFont(ToQFont(f));
-  QPalette pal = widget_->palette();
-  const QColor colour = ToQColor(f.Color);
-  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-    pal.setColor(role, colour);
-  widget_->setPalette(pal);
+  peer_->SetFont(f);
 }
 
-void TControl::SetAccessibleName(const QString& name) { widget_->setAccessibleName(name); }
+void TControl::SetAccessibleName(const String& name) { peer_->SetAccessibleName(name); }
 
-void TControl::SetColor(TColor c) {
-  QPalette pal = widget_->palette();
-  pal.setColor(QPalette::Window, ToQColor(c));
-  widget_->setPalette(pal);
-  widget_->setAutoFillBackground(true);
-}
-
-QString TControl::ResolveFamily(const QString& name) {
-  static QString cached_for;
-  static QString cached;
-  if (!cached.isEmpty() && cached_for == name) return cached;
-  const QStringList cyrillic = QFontDatabase::families(QFontDatabase::Cyrillic);
-  QString result;
-  if (cyrillic.contains(name)) {
-    result = name;
-  } else {
-    // The layout's bitmap face is not on this system: take a sans face
-    // that has Cyrillic, so the Russian texts render.
-    for (const char* f :
-         {"Liberation Sans", "Arimo", "DejaVu Sans", "Noto Sans", "FreeSans", "Cantarell"}) {
-      if (cyrillic.contains(QString::fromLatin1(f))) {
-        result = QString::fromLatin1(f);
-        break;
-      }
-    }
-    if (result.isEmpty() && !cyrillic.isEmpty()) result = cyrillic.first();
-    if (result.isEmpty()) result = QStringLiteral("Sans Serif");
-  }
-  cached_for = name;
-  cached = result;
-  return result;
-}
-
-QFont TControl::ToQFont(const TFont& f) {
-  QFont font(ResolveFamily(f.Name));
-  // A negative height is the em height in pixels; a positive one includes
-  // the internal leading, which we take as a fifth of it.
-  const int px = f.Height < 0 ? -f.Height : std::max(1, f.Height * 4 / 5);
-  font.setPixelSize(std::max(1, px));
-  font.setBold((f.Style & fsBold) != 0);
-  font.setItalic((f.Style & fsItalic) != 0);
-  font.setUnderline((f.Style & fsUnderline) != 0);
-  font.setStrikeOut((f.Style & fsStrikeOut) != 0);
-  return font;
-}
-
-QPalette TControl::LightPalette() { return QApplication::style()->standardPalette(); }
-
-QColor TControl::ToQColor(TColor c) {
-  if (c < 0) {
-    const QPalette pal = LightPalette();
-    switch (c) {
-      case clBtnFace: return pal.color(QPalette::Window);
-      case clWindow: return pal.color(QPalette::Base);
-      case clWindowText:
-      default: return pal.color(QPalette::WindowText);
-    }
-  }
-  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
+void TControl::SetColor(TColor c) { peer_->SetColor(c); }

@@ -1,26 +1,23 @@
-// TControl: what every visual component of the layer shares, on top of the
-// Qt widget it is.  Geometry is in layout pixels (96 dots per inch); Qt's
-// device-independent pixels are exactly that, so a scaled screen scales the
-// whole window.
+// TControl: what every visual component of the layer shares.  Geometry is
+// in layout pixels (96 dots per inch); the toolkit's side scales a scaled
+// screen's whole window.  What the toolkit draws and hears is the
+// control's peer (peers.h); the control owns it, and owns its child
+// controls, which go with it.
 #pragma once
 
-#include <QColor>
-#include <QFont>
-#include <QPalette>
-#include <QRect>
-#include <QString>
+#include <memory>
 #include <vector>
 
 #include "types.h"
 
-class QWidget;
 class TBitBtn;
+class TControlPeer;
 
 class TControl : public TObject {
  public:
   ~TControl() override;
 
-  QWidget* Widget() const { return widget_; }
+  TControlPeer* Peer() const { return peer_.get(); }
   TControl* Parent() const { return parent_; }
   const std::vector<TControl*>& Controls() const { return children_; }
 
@@ -38,6 +35,9 @@ class TControl : public TObject {
   void SetVisible(bool v);
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }
+  // Whether it is on its window: it and every parent shown.
+  bool Showing() const;
+  bool Enabled() const;
 
   // Keyboard order among the siblings; -1 for controls that have none
   // (labels).  TabStop says whether Tab stops on the control at all.
@@ -45,9 +45,11 @@ class TControl : public TObject {
   void SetTabOrder(int v);
   bool TabStop() const { return tab_stop_; }
   void SetTabStop(bool v);
+  void SetFocus();
+  bool Focused() const;
 
-  const QString& Hint() const { return hint_; }
-  void SetHint(const QString& h);
+  const String& Hint() const { return hint_; }
+  void SetHint(const String& h);
   bool ShowHint() const { return show_hint_; }
   void SetShowHint(bool v);
   bool ParentShowHint() const { return parent_show_hint_; }
@@ -63,26 +65,21 @@ class TControl : public TObject {
   void SetColor(TColor c);
 
   // The name a screen reader announces for the control.
-  void SetAccessibleName(const QString& name);
+  void SetAccessibleName(const String& name);
 
   // Lays out the aligned children in the client area.
   void AlignControls();
 
-  static QFont ToQFont(const TFont& f);
-  static QColor ToQColor(TColor c);
-  // The palette the system colours of the layout are taken from: the
-  // style's own light one, whatever palette the desktop theme gives.  The
-  // layout's fixed text colours were chosen against it.
-  static QPalette LightPalette();
-  // The installed family that stands in for a font name of the layout.
-  static QString ResolveFamily(const QString& name);
+  // Reported by the peer: its size has changed.
+  void DoResized() { AlignControls(); }
 
  protected:
-  TControl(QWidget* self, TControl* parent);
+  // Adds the control to its parent's children and takes its peer.
+  TControl(TControl* parent, std::unique_ptr<TControlPeer> peer);
 
   // The part of the control that aligned children share out; a panel's
   // bevel stays outside it.
-  virtual QRect ClientRectForAlign() const;
+  virtual TRect ClientRectForAlign() const;
   // The keyboard order must be rebuilt; forwarded to the form.
   virtual void TabOrderChanged();
   // A button has made itself the one that Enter clicks; forwarded to the
@@ -90,29 +87,26 @@ class TControl : public TObject {
   virtual void DefaultButtonChosen(TBitBtn* button);
   // Called on each control of a form just before the form first makes its
   // windows, its children after it; a control whose window depends on work
-  // still going on waits for it here.
-  virtual void BeforeWindowsMade() {}
+  // still going on waits for it here.  By default the peer's.
+  virtual void BeforeWindowsMade();
   void BeforeWindowsMadeInTree();
   void ApplyHintTree();
-  void ApplyTabStop();
 
  private:
-  void AddChild(TControl* c);
-  void RemoveChild(TControl* c);
   void RealignParent();
 
-  QWidget* widget_;
+  std::unique_ptr<TControlPeer> peer_;
   TControl* parent_;
   std::vector<TControl*> children_;
   TAlign align_ = alNone;
   bool visible_ = true;
   int tab_order_ = -1;
   bool tab_stop_ = false;
-  QString hint_;
+  String hint_;
   bool show_hint_ = false;
   bool parent_show_hint_ = true;
   bool parent_font_ = true;
   TFont font_;
   bool aligning_ = false;
-  QRect stored_;  // bounds as set, before alignment
+  TRect stored_;  // bounds as set, before alignment
 };

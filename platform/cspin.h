@@ -2,12 +2,9 @@
 // edge.  The text is free; Value reads it as a whole number.
 #pragma once
 
-#include <QToolButton>
-
 #include "stdctrls.h"
 
 class TCSpinEdit : public TEdit {
-  Q_OBJECT
  public:
   explicit TCSpinEdit(TControl* parent);
 
@@ -31,20 +28,19 @@ class TCSpinEdit : public TEdit {
   // One step up (+1) or down (-1), as the buttons and the arrow keys do.
   void Step(int direction);
 
-  QToolButton* UpButton() const { return up_; }
-  QToolButton* DownButton() const { return down_; }
+  // Reported by the peer: a button or an arrow key, one step; the focus
+  // moved on to another control, which puts a value out of range back
+  // within it.
+  void DoStep(int direction) { Step(direction); }
+  void DoFocusLeft();
 
  protected:
-  void keyPressEvent(QKeyEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
   void TextChanged() override;
 
  private:
   int Clamp(long long v) const;
+  TSpinEditPeer* SpinPeer() const { return static_cast<TSpinEditPeer*>(Peer()); }
 
-  QToolButton* up_;
-  QToolButton* down_;
   int min_ = 0;
   int max_ = 100;
   int increment_ = 1;

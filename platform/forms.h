@@ -1,33 +1,29 @@
 // The form and the application object.
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
+#include <exception>
 #include <memory>
 #include <new>
-#include <string>
 #include <vector>
 
 #include "control.h"
 #include "dispatch.h"
+#include "peers.h"
 
-class QApplication;
 class TBitBtn;
-class TTitleFrame;
 
 enum TPosition { poDesigned, poScreenCenter };
 
 // A top-level window.  Its client area is what the controls are laid out in.
-class TForm : public QWidget, public TControl {
-  Q_OBJECT
+class TForm : public TControl {
  public:
   explicit TForm(TControl* owner = nullptr);
   ~TForm() override;
 
-  QString Caption() const { return windowTitle(); }
-  void SetCaption(const QString& c) { setWindowTitle(c); }
-  int ClientWidth() const { return width(); }
-  int ClientHeight() const { return height(); }
+  const String& Caption() const { return caption_; }
+  void SetCaption(const String& c);
+  int ClientWidth() const { return Width(); }
+  int ClientHeight() const { return Height(); }
   void SetClientWidth(int w);
   void SetClientHeight(int h);
   TPosition Position() const { return position_; }
@@ -47,56 +43,41 @@ class TForm : public QWidget, public TControl {
   void UpdateTabOrder();
 
   // The name the task bar shows for the window.
-  void SetIconName(const QString& name);
+  void SetIconName(const String& name);
 
   // Binds a key, written as "F3" or "Shift+F10", to a handler that runs
   // wherever the focus is in the window, before any control sees the key.
   void BindKey(const char* key, TNotifyEvent handler);
 
-  // Shows a top-level window of the program's own that belongs with the
-  // form, then raises and activates it.  The first time, the window gets a
-  // title bar of the program's own where nothing else draws one, is
-  // placed beside the form on its screen (PlaceBeside) where the program
-  // places its windows (on Wayland the compositor does), and from then on
-  // is closed when the application quits and destroyed with the form.
-  void ShowCompanion(QWidget* window);
+  // Closes the window as its close button would.
+  void Close();
+
+  // Takes an object that lives as long as the form: it is destroyed with
+  // the form, before the form's controls.
+  void AddComponent(std::unique_ptr<TObject> component);
 
   TNotifyEvent OnCreate;
 
-  void setVisible(bool visible) override;
+  // Reported by the peer: the window is closing (its close button, Close);
+  // Enter reached the window (true when the default button took it); the
+  // window is about to be made for the first time.
+  void DoCloseRequested();
+  bool DoEnterKey();
+  void DoBeforeWindowsMade() { BeforeWindowsMadeInTree(); }
 
  protected:
   void TabOrderChanged() override;
   void DefaultButtonChosen(TBitBtn* button) override;
-  void resizeEvent(QResizeEvent* e) override;
-  void showEvent(QShowEvent* e) override;
-  // Where a window of that outer size is first shown on a screen whose free
-  // area is `area`.
-  static QPoint FirstPlace(const QRect& area, const QSize& outer);
-  // Where the window goes when it is first shown, and whether it fits on
-  // its screen there; false when it is not placed on the screen.
-  bool PlaceOnScreen(QPoint* place, bool* fits) const;
-  void closeEvent(QCloseEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  TFormPeer* FormPeer() const { return static_cast<TFormPeer*>(Peer()); }
+
+  std::vector<std::unique_ptr<TObject>> components_;
+  String caption_;
   TPosition position_ = poDesigned;
   TBitBtn* default_button_ = nullptr;
-  bool shown_once_ = false;
   bool building_tab_order_ = false;
-  // The window with a title bar of the program's own that holds the form,
-  // where nothing else draws one (see titlebar.h); null elsewhere.
-  TTitleFrame* own_frame_ = nullptr;
-  // The windows ShowCompanion has shown.
-  std::vector<QPointer<QWidget>> companions_;
 };
-
-// Where a window whose frame has the given size goes beside a form's
-// frame: to its right where there is room on the available area, else to
-// its left, else narrowed (not below minimumWidth) on the side with more
-// room, else against the area's right edge; within the area from top to
-// bottom where it fits.  The frame's rectangle.
-QRect PlaceBeside(const QRect& formFrame, QSize frame, const QRect& area, int minimumWidth);
 
 // The application object: one per process, reached through Application.
 class TApplication : public TObject {
@@ -110,8 +91,8 @@ class TApplication : public TObject {
   // options take effect; any other argument is ignored).
   void Initialize();
 
-  QString Title() const { return title_; }
-  void SetTitle(const QString& t);
+  const String& Title() const { return title_; }
+  void SetTitle(const String& t);
 
   // Makes a form owned by the application.  The reference is set before
   // the form's constructor runs, so the constructor and every handler can
@@ -141,38 +122,32 @@ class TApplication : public TObject {
   void ShowMainForm();
   // Ends the event loop.
   void Terminate();
+  // Whether Terminate has been called; whether the event loop is running.
+  bool Terminated() const { return terminated_; }
+  bool Looping() const { return looping_; }
 
   // The standard error box: the message, a full stop added when its last
   // character sorts after "."; the title as its caption; an error icon and
-  // one OK button.
+  // one OK button.  Without the toolkit started, the line goes to the
+  // standard error.
   void ShowException(const std::exception& e);
-  void ShowException(const QString& message);
-  static QString ErrorBoxText(const QString& message);
+  void ShowException(const String& message);
+  static String ErrorBoxText(const String& message);
   // Called for an exception that escapes an event handler.
   void HandleException(TObject* sender);
 
- private:
-  // From Run on: a request to end the session (SIGTERM, SIGHUP, SIGINT)
-  // ends the program through EndSession, and any way the process ends,
-  // even from inside the toolkit, gives exit code 0.
-  void InstallEndingHandlers();
-  // Puts away every box that is up or comes up later, then closes the
-  // main form as its close button would, or, before the main loop has
-  // begun, keeps it from beginning.
-  void EndSession();
+  TApplicationPeer* Peer() const { return peer_.get(); }
 
+ private:
   void AdoptForm(TForm* form);
 
-  QString title_;
-  std::unique_ptr<QApplication> qapp_;
+  std::unique_ptr<TApplicationPeer> peer_;
+  String title_;
   std::vector<TForm*> forms_;
   TForm* main_form_ = nullptr;
   bool terminated_ = false;
-  std::vector<std::string> args_;
-  std::vector<char*> argv_;
-  int argc_ = 0;
   bool looping_ = false;
-  bool ending_ = false;
+  std::vector<String> args_;
 };
 
 extern TApplication* Application;

@@ -1,69 +1,40 @@
 #include "stdctrls.h"
 
-#include <QEvent>
-#include <QKeyEvent>
-#include <QSignalBlocker>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <algorithm>
 
 // ---- TPanel ---------------------------------------------------------------
 
-TPanel::TPanel(TControl* parent)
-    : QFrame(parent ? parent->Widget() : nullptr), TControl(this, parent) {
-  setFrameShape(QFrame::Panel);
-  setFrameShadow(QFrame::Raised);
-  setLineWidth(1);
+TPanel::TPanel(TControl* parent) : TControl(parent, NewPanelPeer(this, parent)) {
   SetTabStop(false);
   SetColor(clBtnFace);
 }
 
-QRect TPanel::ClientRectForAlign() const {
-  return QRect(QPoint(0, 0), size())
-      .adjusted(BevelWidth(), BevelWidth(), -BevelWidth(), -BevelWidth());
-}
-
-void TPanel::resizeEvent(QResizeEvent* e) {
-  QFrame::resizeEvent(e);
-  AlignControls();
+TRect TPanel::ClientRectForAlign() const {
+  const int b = BevelWidth();
+  return TRect{b, b, Width() - 2 * b, Height() - 2 * b};
 }
 
 // ---- TLabel ---------------------------------------------------------------
 
-TLabel::TLabel(TControl* parent)
-    : QLabel(parent ? parent->Widget() : nullptr), TControl(this, parent) {
-  setFocusPolicy(Qt::NoFocus);
-  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+TLabel::TLabel(TControl* parent) : TControl(parent, NewLabelPeer(this, parent)) {}
+
+void TLabel::SetCaption(const String& c) {
+  caption_ = c;
+  LabelPeer()->SetCaption(c);
 }
 
-void TLabel::SetCaption(const QString& c) {
-  setText(c);
-  FitText();
-}
-
-void TLabel::SetAutoSize(bool v) {
-  auto_size_ = v;
-  FitText();
-}
-
-void TLabel::FitText() {
-  if (auto_size_) resize(sizeHint());
-}
-
-void TLabel::changeEvent(QEvent* e) {
-  QLabel::changeEvent(e);
-  if (e->type() == QEvent::FontChange) FitText();
-}
+void TLabel::SetAutoSize(bool v) { LabelPeer()->SetAutoSize(v); }
 
 // ---- TEdit ----------------------------------------------------------------
 
-TEdit::TEdit(TControl* parent)
-    : QLineEdit(parent ? parent->Widget() : nullptr), TControl(this, parent) {
+TEdit::TEdit(TControl* parent) : TEdit(parent, NewEditPeer(this, parent)) {}
+
+TEdit::TEdit(TControl* parent, std::unique_ptr<TEditPeer> peer)
+    : TControl(parent, std::move(peer)) {
   SetTabStop(true);
-  // Every change the user makes: typing, deleting, pasting, cutting, undo.
-  // Changes made by SetText block this signal and run OnChange themselves.
-  connect(this, &QLineEdit::textChanged, this, [this] { Changed(); });
 }
+
+String TEdit::Text() const { return EditPeer()->Text(); }
 
 void TEdit::Changed() {
   TextChanged();
@@ -71,134 +42,111 @@ void TEdit::Changed() {
   DispatchEvent(AfterChange, this);
 }
 
-void TEdit::SetText(const QString& t) {
-  if (t == text()) return;
-  {
-    const QSignalBlocker block(this);
-    setText(t);
-  }
+void TEdit::SetText(const String& t) {
+  if (t == Text()) return;
+  EditPeer()->SetText(t);
   Changed();
 }
 
 // ---- TTrackBar ------------------------------------------------------------
 
-TTrackBar::TTrackBar(TControl* parent)
-    : QSlider(Qt::Horizontal, parent ? parent->Widget() : nullptr), TControl(this, parent) {
+TTrackBar::TTrackBar(TControl* parent) : TControl(parent, NewTrackBarPeer(this, parent)) {
   SetTabStop(true);
-  setRange(0, 10);
-  setSingleStep(1);
-  setPageStep(2);
-  setTickPosition(QSlider::TicksBelow);
-  setTickInterval(1);
-  setTracking(true);
-  // Every action of the user (a key, a click on the channel, a step of a
-  // drag, the wheel, the repeat of a held click) is one notification; it is
-  // sent once the event that caused it has moved the bar.
-  connect(this, &QAbstractSlider::actionTriggered, this, [this](int) {
-    if (!setting_) user_move_ = true;
-  });
-  connect(this, &QAbstractSlider::sliderReleased, this, [this] { user_move_ = true; });
+  BarPeer()->SetRange(min_, max_);
+  BarPeer()->SetFrequency(frequency_);
 }
 
-bool TTrackBar::event(QEvent* e) {
-  const bool handled = QSlider::event(e);
-  if (user_move_) {
-    user_move_ = false;
-    DispatchEvent(OnChange, this);
-  }
-  return handled;
-}
+int TTrackBar::Position() const { return BarPeer()->Position(); }
 
 void TTrackBar::SetPosition(int p) {
-  p = std::clamp(p, minimum(), maximum());
-  if (p == value()) return;
-  {
-    const QSignalBlocker block(this);
-    setting_ = true;
-    setValue(p);
-    setting_ = false;
-  }
+  p = std::clamp(p, min_, max_);
+  if (p == Position()) return;
+  BarPeer()->SetPosition(p);
   DispatchEvent(OnChange, this);
 }
 
 void TTrackBar::SetMax(int v) {
-  const int before = value();
-  {
-    const QSignalBlocker block(this);
-    setMaximum(v);
-  }
-  if (value() != before) DispatchEvent(OnChange, this);
+  const int before = Position();
+  max_ = v;
+  min_ = std::min(min_, max_);
+  BarPeer()->SetRange(min_, max_);
+  // The position stays within the range; moved into it, the bar says so.
+  const int within = std::clamp(before, min_, max_);
+  if (Position() != within) BarPeer()->SetPosition(within);
+  if (Position() != before) DispatchEvent(OnChange, this);
+}
+
+void TTrackBar::SetFrequency(int v) {
+  frequency_ = v;
+  BarPeer()->SetFrequency(v);
 }
 
 // ---- TCheckBox ------------------------------------------------------------
 
-TCheckBox::TCheckBox(TControl* parent)
-    : QCheckBox(parent ? parent->Widget() : nullptr), TControl(this, parent) {
+TCheckBox::TCheckBox(TControl* parent) : TControl(parent, NewCheckBoxPeer(this, parent)) {
   SetTabStop(true);
-  connect(this, &QAbstractButton::toggled, this, [this](bool) { DispatchEvent(OnClick, this); });
 }
 
+bool TCheckBox::Checked() const { return BoxPeer()->Checked(); }
+
 void TCheckBox::SetChecked(bool v) {
-  if (v == isChecked()) return;
-  {
-    const QSignalBlocker block(this);
-    setChecked(v);
-  }
+  if (v == Checked()) return;
+  BoxPeer()->SetChecked(v);
   DispatchEvent(OnClick, this);
+}
+
+void TCheckBox::SetCaption(const String& c) {
+  caption_ = c;
+  BoxPeer()->SetCaption(c);
 }
 
 // ---- TBitBtn --------------------------------------------------------------
 
-TBitBtn::TBitBtn(TControl* parent)
-    : QPushButton(parent ? parent->Widget() : nullptr), TControl(this, parent) {
+TBitBtn::TBitBtn(TControl* parent) : TControl(parent, NewButtonPeer(this, parent)) {
   SetTabStop(true);
-  setAutoDefault(false);
-  connect(this, &QAbstractButton::clicked, this, [this] { DispatchEvent(OnClick, this); });
+}
+
+void TBitBtn::SetCaption(const String& c) {
+  caption_ = c;
+  ButtonPeer()->SetCaption(c);
 }
 
 void TBitBtn::SetKind(TBitBtnKind k) {
   kind_ = k;
   if (k != bkOK) return;
-  setText(QStringLiteral("OK"));
-  setIcon(style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, this));
+  SetCaption("OK");
   // Enter clicks it through the form; marked as the default button, it
   // tells screen readers so.
-  setDefault(true);
+  ButtonPeer()->ShowAsOkButton();
   DefaultButtonChosen(this);
 }
 
-void TBitBtn::Click() {
-  if (isEnabled()) click();
-}
-
-void TBitBtn::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    Click();
-    e->accept();
-    return;
-  }
-  QPushButton::keyPressEvent(e);
-}
-
-void TBitBtn::initStyleOption(QStyleOptionButton* option) const {
-  QPushButton::initStyleOption(option);
-  option->features &= ~(QStyleOptionButton::DefaultButton | QStyleOptionButton::AutoDefaultButton);
-}
+void TBitBtn::Click() { ButtonPeer()->Click(); }
 
 // ---- TMemo ----------------------------------------------------------------
 
-TMemo::TMemo(TControl* parent)
-    : QPlainTextEdit(parent ? parent->Widget() : nullptr), TControl(this, parent) {
-  SetTabStop(true);
-  setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setTabChangesFocus(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Base, ToQColor(clWindow));
-  setPalette(pal);
+TMemo::TMemo(TControl* parent) : TControl(parent, NewMemoPeer(this, parent)) { SetTabStop(true); }
+
+String TMemo::Text() const { return MemoPeer()->Text(); }
+
+std::vector<String> TMemo::Lines() const {
+  std::vector<String> lines;
+  const String text = Text();
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == String::npos ? String::npos : end - start));
+    if (end == String::npos) break;
+    start = end + 1;
+  }
+  return lines;
 }
 
-QStringList TMemo::Lines() const { return toPlainText().split(QLatin1Char('\n')); }
-
-void TMemo::SetLines(const QStringList& lines) { setPlainText(lines.join(QLatin1Char('\n'))); }
+void TMemo::SetLines(const std::vector<String>& lines) {
+  String text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += lines[i];
+  }
+  MemoPeer()->SetText(text);
+}

@@ -2,58 +2,46 @@
 // check box, bitmap button and memo.
 #pragma once
 
-#include <QCheckBox>
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QSlider>
-#include <QStringList>
+#include <memory>
+#include <vector>
 
 #include "control.h"
 #include "dispatch.h"
+#include "peers.h"
 
 // A panel: a container with a raised bevel one pixel wide and no caption.
-class TPanel : public QFrame, public TControl {
-  Q_OBJECT
+class TPanel : public TControl {
  public:
   explicit TPanel(TControl* parent);
 
   int BevelWidth() const { return 1; }
 
  protected:
-  QRect ClientRectForAlign() const override;
-  void resizeEvent(QResizeEvent* e) override;
+  TRect ClientRectForAlign() const override;
 };
 
 // A label.  With AutoSize on (the default) it is sized to its text.
-class TLabel : public QLabel, public TControl {
-  Q_OBJECT
+class TLabel : public TControl {
  public:
   explicit TLabel(TControl* parent);
 
-  QString Caption() const { return text(); }
-  void SetCaption(const QString& c);
+  const String& Caption() const { return caption_; }
+  void SetCaption(const String& c);
   void SetAutoSize(bool v);
 
- protected:
-  void changeEvent(QEvent* e) override;
-
  private:
-  void FitText();
-  bool auto_size_ = true;
+  TLabelPeer* LabelPeer() const { return static_cast<TLabelPeer*>(Peer()); }
+  String caption_;
 };
 
 // A one-line text box.  OnChange runs on every change of the text, by the
 // user or by SetText; setting the text it already holds runs nothing.
-class TEdit : public QLineEdit, public TControl {
-  Q_OBJECT
+class TEdit : public TControl {
  public:
   explicit TEdit(TControl* parent);
 
-  QString Text() const { return text(); }
-  void SetText(const QString& t);
+  String Text() const;
+  void SetText(const String& t);
 
   TNotifyEvent OnChange;
   // Runs after OnChange on every change of the text, however made (typing,
@@ -62,7 +50,12 @@ class TEdit : public QLineEdit, public TControl {
   // OnChange, has run.
   TNotifyEvent AfterChange;
 
+  // Reported by the peer: the user changed the text.
+  void DoTextEdited() { Changed(); }
+
  protected:
+  TEdit(TControl* parent, std::unique_ptr<TEditPeer> peer);
+  TEditPeer* EditPeer() const { return static_cast<TEditPeer*>(Peer()); }
   // Every change of the text, however made, before OnChange runs.
   virtual void TextChanged() {}
 
@@ -73,79 +66,87 @@ class TEdit : public QLineEdit, public TControl {
 // A horizontal track bar.  Setting the position clamps it to Min..Max and
 // runs OnChange only when it changes; every move by the user (keys, clicks
 // on the channel, dragging, the wheel) runs OnChange, changed or not.
-class TTrackBar : public QSlider, public TControl {
-  Q_OBJECT
+class TTrackBar : public TControl {
  public:
   explicit TTrackBar(TControl* parent);
 
-  int Position() const { return value(); }
+  int Position() const;
   void SetPosition(int p);
-  int Min() const { return minimum(); }
-  int Max() const { return maximum(); }
+  int Min() const { return min_; }
+  int Max() const { return max_; }
   void SetMax(int v);
-  int Frequency() const { return tickInterval(); }
-  void SetFrequency(int v) { setTickInterval(v); }
+  int Frequency() const { return frequency_; }
+  void SetFrequency(int v);
 
   TNotifyEvent OnChange;
 
- protected:
-  bool event(QEvent* e) override;
+  // Reported by the peer: the user moved the bar.
+  void DoUserMoved() { DispatchEvent(OnChange, this); }
 
  private:
-  bool user_move_ = false;
-  bool setting_ = false;
+  TTrackBarPeer* BarPeer() const { return static_cast<TTrackBarPeer*>(Peer()); }
+  int min_ = 0;
+  int max_ = 10;
+  int frequency_ = 1;
 };
 
 // A check box.  A new state, set or clicked, runs OnClick.
-class TCheckBox : public QCheckBox, public TControl {
-  Q_OBJECT
+class TCheckBox : public TControl {
  public:
   explicit TCheckBox(TControl* parent);
 
-  bool Checked() const { return isChecked(); }
+  bool Checked() const;
   void SetChecked(bool v);
-  QString Caption() const { return text(); }
-  void SetCaption(const QString& c) { setText(c); }
+  const String& Caption() const { return caption_; }
+  void SetCaption(const String& c);
 
   TNotifyEvent OnClick;
+
+  // Reported by the peer: the user toggled the box.
+  void DoToggled() { DispatchEvent(OnClick, this); }
+
+ private:
+  TCheckBoxPeer* BoxPeer() const { return static_cast<TCheckBoxPeer*>(Peer()); }
+  String caption_;
 };
 
 enum TBitBtnKind { bkCustom, bkOK };
 
 // A button with a glyph.  Of kind bkOK it reads "OK", shows the OK glyph and
 // is its form's default button.
-class TBitBtn : public QPushButton, public TControl {
-  Q_OBJECT
+class TBitBtn : public TControl {
  public:
   explicit TBitBtn(TControl* parent);
 
   TBitBtnKind Kind() const { return kind_; }
   void SetKind(TBitBtnKind k);
-  QString Caption() const { return text(); }
-  void SetCaption(const QString& c) { setText(c); }
+  const String& Caption() const { return caption_; }
+  void SetCaption(const String& c);
   // Clicks the button as the user would.
   void Click();
 
   TNotifyEvent OnClick;
 
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
-  // The default button is drawn as any other: the layout gives it no
-  // frame of its own.
-  void initStyleOption(QStyleOptionButton* option) const override;
+  // Reported by the peer: the button was clicked.
+  void DoClicked() { DispatchEvent(OnClick, this); }
 
  private:
+  TButtonPeer* ButtonPeer() const { return static_cast<TButtonPeer*>(Peer()); }
   TBitBtnKind kind_ = bkCustom;
+  String caption_;
 };
 
 // A multi-line text box: wraps long lines, shows no scroll bars, takes
 // Enter as a new line and leaves Tab to the keyboard order.
-class TMemo : public QPlainTextEdit, public TControl {
-  Q_OBJECT
+class TMemo : public TControl {
  public:
   explicit TMemo(TControl* parent);
 
-  QStringList Lines() const;
-  void SetLines(const QStringList& lines);
-  QString Text() const { return toPlainText(); }
+  // The text's lines, split at line feeds.
+  std::vector<String> Lines() const;
+  void SetLines(const std::vector<String>& lines);
+  String Text() const;
+
+ private:
+  TMemoPeer* MemoPeer() const { return static_cast<TMemoPeer*>(Peer()); }
 };

@@ -1,106 +1,139 @@
 #include "sysutils.h"
 
 #include <locale.h>
-#include <charconv>
+#include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
-#include <system_error>
 
-QChar DecimalSeparator() {
-  const lconv* lc = std::localeconv();
-  if (lc && lc->decimal_point && lc->decimal_point[0]) {
-    const QString sep = QString::fromLocal8Bit(lc->decimal_point);
-    if (sep.size() == 1) return sep.front();
-  }
-  return QLatin1Char('.');
+// strtod_l reads in a locale given, whatever the program's own; where the C
+// library has none (the page's), strtod reads in the program's locale,
+// which there stays "C".
+#if defined(__GLIBC__) && !defined(KORVEX_NO_STRTOD_L)
+#define KORVEX_HAVE_STRTOD_L 1
+#endif
+
+namespace {
+// The length in bytes of the UTF-8 character that starts with `lead`; 0
+// for a byte that starts none.
+std::size_t Utf8Length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
 }
 
-std::optional<double> TextToFloat(const QString& text, QChar separator) {
-  const qsizetype n = text.size();
-  qsizetype i = 0;
-  auto blank = [&](qsizetype k) { return text[k] == QLatin1Char(' '); };
-  auto digit = [&](qsizetype k) {
-    return text[k] >= QLatin1Char('0') && text[k] <= QLatin1Char('9');
-  };
-  while (i < n && blank(i)) ++i;
-  qsizetype end = n;
-  while (end > i && blank(end - 1)) --end;
+// Reads the checked ASCII copy: digits, at most one ".", an exponent.
+double ReadCheckedAscii(const char* ascii) {
+#ifdef KORVEX_HAVE_STRTOD_L
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return strtod_l(ascii, nullptr, c_locale);
+#else
+  return std::strtod(ascii, nullptr);
+#endif
+}
+}  // namespace
 
-  // Checked against the grammar here; the number itself is made by the
-  // standard library from a plain ASCII copy.
+String DecimalSeparator() {
+  const lconv* lc = std::localeconv();
+  if (lc && lc->decimal_point && lc->decimal_point[0]) {
+    const String sep = lc->decimal_point;
+    if (sep.size() == Utf8Length(static_cast<unsigned char>(sep[0]))) return sep;
+  }
+  return ".";
+}
+
+std::optional<double> TextToFloat(const String& text, const String& separator) {
+  // The grammar's own characters are ASCII, and UTF-8 gives no byte of
+  // another character an ASCII value, so the text is checked byte by byte;
+  // the separator is matched as its whole byte sequence, at the boundary of
+  // a character.
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  auto digit = [&](std::size_t k) { return text[k] >= '0' && text[k] <= '9'; };
+  while (i < n && text[i] == ' ') ++i;
+  std::size_t end = n;
+  while (end > i && text[end - 1] == ' ') --end;
+  auto separator_at = [&](std::size_t k) {
+    return !separator.empty() && end - k >= separator.size() &&
+           text.compare(k, separator.size(), separator) == 0;
+  };
+
+  // Checked against the grammar here; the number itself is read by the C
+  // library, in the "C" locale, from a plain ASCII copy.
   std::string ascii;
-  ascii.reserve(static_cast<std::size_t>(end - i) + 1);
-  if (i < end && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-    if (text[i] == QLatin1Char('-')) ascii.push_back('-');
+  ascii.reserve(end - i + 1);
+  if (i < end && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '-') ascii.push_back('-');
     ++i;
   }
   int mantissa_digits = 0;
   bool seen_separator = false;
-  for (; i < end; ++i) {
+  while (i < end) {
     if (digit(i)) {
-      ascii.push_back(static_cast<char>(text[i].unicode()));
+      ascii.push_back(text[i]);
       ++mantissa_digits;
-    } else if (text[i] == separator && !seen_separator) {
+      ++i;
+    } else if (!seen_separator && separator_at(i)) {
       seen_separator = true;
       ascii.push_back('.');
+      i += separator.size();
     } else {
       break;
     }
   }
   if (mantissa_digits == 0) return std::nullopt;
-  if (i < end && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+  if (i < end && (text[i] == 'e' || text[i] == 'E')) {
     ascii.push_back('e');
     ++i;
-    if (i < end && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-      ascii.push_back(static_cast<char>(text[i].unicode()));
+    if (i < end && (text[i] == '+' || text[i] == '-')) {
+      ascii.push_back(text[i]);
       ++i;
     }
     int exponent_digits = 0;
     for (; i < end && digit(i); ++i) {
-      ascii.push_back(static_cast<char>(text[i].unicode()));
+      ascii.push_back(text[i]);
       ++exponent_digits;
     }
     if (exponent_digits == 0) return std::nullopt;
   }
   if (i != end) return std::nullopt;
 
-  double value = 0.0;
-  const char* first = ascii.data();
-  const char* last = ascii.data() + ascii.size();
-  const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
-  if (ec == std::errc::result_out_of_range) {
-    // Too large fails; too small is the nearest value there is (a
-    // subnormal number or zero), as the C library reads the same text.
-    static locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    const double v = strtod_l(first, nullptr, c_locale);
-    if (std::isinf(v)) return std::nullopt;
-    return v;
-  }
-  if (ec != std::errc() || ptr != last) return std::nullopt;
+  // Too large fails; too small is the nearest value there is (a subnormal
+  // number or zero).
+  const double value = ReadCheckedAscii(ascii.c_str());
+  if (std::isinf(value)) return std::nullopt;
   return value;
 }
 
-double StrToFloat(const QString& text) {
+double StrToFloat(const String& text) {
   if (const auto v = TextToFloat(text, DecimalSeparator())) return *v;
-  throw EConvertError(
-      QStringLiteral("'%1' is not a valid floating point value").arg(text.left(64)));
+  // At most 64 characters of the text, cut at a character's boundary.
+  std::size_t cut = 0;
+  for (int chars = 0; cut < text.size() && chars < 64; ++chars) {
+    const std::size_t len = Utf8Length(static_cast<unsigned char>(text[cut]));
+    cut += len == 0 ? 1 : len;
+  }
+  throw EConvertError("'" + text.substr(0, cut) + "' is not a valid floating point value");
 }
 
-std::optional<int> TextToWhole(const QString& text) {
-  const qsizetype n = text.size();
-  qsizetype i = 0;
+std::optional<int> TextToWhole(const String& text) {
+  const std::size_t n = text.size();
+  std::size_t i = 0;
   bool negative = false;
-  if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-    negative = text[i] == QLatin1Char('-');
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
     ++i;
   }
   if (i == n) return std::nullopt;
   long long magnitude = 0;
   for (; i < n; ++i) {
-    const char16_t c = text[i].unicode();
-    if (c < u'0' || c > u'9') return std::nullopt;
-    magnitude = magnitude * 10 + (c - u'0');
+    const char c = text[i];
+    if (c < '0' || c > '9') return std::nullopt;
+    magnitude = magnitude * 10 + (c - '0');
     if (magnitude > 2147483648LL) return std::nullopt;
   }
   const long long v = negative ? -magnitude : magnitude;
@@ -108,4 +141,18 @@ std::optional<int> TextToWhole(const QString& text) {
   return static_cast<int>(v);
 }
 
-QString IntToStr(int value) { return QString::number(value); }
+String IntToStr(int value) { return std::to_string(value); }
+
+String FloatToStrG(double value, int precision) {
+  char text[64];
+  const int n = std::snprintf(text, sizeof text, "%.*g", precision, value);
+  String written(text, n > 0 ? static_cast<std::size_t>(n) : 0);
+  // The C library writes the region's separator; the text keeps ".".
+  const lconv* lc = std::localeconv();
+  if (lc && lc->decimal_point && String(lc->decimal_point) != ".") {
+    const String sep = lc->decimal_point;
+    if (const std::size_t at = written.find(sep); at != String::npos)
+      written.replace(at, sep.size(), ".");
+  }
+  return written;
+}

@@ -1,8 +1,7 @@
 // Conversions between numbers and texts, as the controls' handlers use them.
+// Texts are UTF-8.
 #pragma once
 
-#include <QChar>
-#include <QString>
 #include <optional>
 
 #include "types.h"
@@ -12,21 +11,28 @@ class EConvertError : public Exception {
   using Exception::Exception;
 };
 
-// The decimal separator of the user's regional settings (LC_NUMERIC).
-QChar DecimalSeparator();
+// The decimal separator of the user's regional settings (LC_NUMERIC): one
+// character, in UTF-8; "." where the setting has none or more than one.
+String DecimalSeparator();
 
 // Reads a decimal number: optional blanks, an optional sign, digits with at
-// most one decimal separator, an optional exponent (E or e, an optional
-// sign, digits), optional blanks, and nothing else.  Any other text, and a
-// number too large to represent, gives nothing.
-std::optional<double> TextToFloat(const QString& text, QChar separator);
+// most one decimal separator (one character, in UTF-8), an optional
+// exponent (E or e, an optional sign, digits), optional blanks, and nothing
+// else.  Any other text, and a number too large to represent, gives nothing;
+// one too small is the nearest value there is (a subnormal number or 0).
+std::optional<double> TextToFloat(const String& text, const String& separator);
 
 // TextToFloat with the regional separator; throws EConvertError when the
 // text does not convert.
-double StrToFloat(const QString& text);
+double StrToFloat(const String& text);
 
 // Reads a whole decimal number: an optional sign and digits, nothing else,
 // within 32 bits.
-std::optional<int> TextToWhole(const QString& text);
+std::optional<int> TextToWhole(const String& text);
 
-QString IntToStr(int value);
+String IntToStr(int value);
+
+// The number written as printf's "%.*g" writes it: `precision` significant
+// digits, in fixed or exponent form, whichever is shorter, with no trailing
+// zeros; "." as the separator, whatever the region.
+String FloatToStrG(double value, int precision);

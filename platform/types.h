@@ -1,10 +1,18 @@
-// Basic types of the component layer: the base object, exceptions, colours,
-// fonts and alignment.  The handler type and its dispatch: dispatch.h.
+// Basic types of the component layer: the text type, the base object,
+// exceptions, colours, fonts, alignment, rectangles and the pixels of a
+// frame.  Nothing here, nor in any header of this folder outside qt/,
+// names a toolkit: the layer is built over Qt on the desktop and over the
+// browser's page elsewhere, each behind the peers of peers.h.  The handler
+// type and its dispatch: dispatch.h.
 #pragma once
 
-#include <QString>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+// Every text of the layer: UTF-8 in a std::string.
+using String = std::string;
 
 class TObject {
  public:
@@ -17,18 +25,17 @@ class TObject {
 // The exception class of the component layer.
 class Exception : public std::runtime_error {
  public:
-  explicit Exception(const QString& message)
-      : std::runtime_error(message.toStdString()), message_(message) {}
-  const QString& Message() const { return message_; }
+  explicit Exception(const String& message) : std::runtime_error(message), message_(message) {}
+  const String& Message() const { return message_; }
 
  private:
-  QString message_;
+  String message_;
 };
 
 // The silent exception: it ends a handler without an error box.
 class EAbort : public Exception {
  public:
-  EAbort() : Exception(QStringLiteral("Operation aborted")) {}
+  EAbort() : Exception("Operation aborted") {}
 };
 
 // Colours as 0x00BBGGRR, and the system colours as negative codes.
@@ -46,7 +53,7 @@ inline constexpr int DEFAULT_CHARSET = 1;
 // A font as the layout stores it.  A negative Height is the character height
 // in pixels without internal leading, at 96 dots per inch.
 struct TFont {
-  QString Name = QStringLiteral("MS Sans Serif");
+  String Name = "MS Sans Serif";
   int Height = -11;
   TColor Color = clWindowText;
   int Charset = DEFAULT_CHARSET;
@@ -54,3 +61,29 @@ struct TFont {
 };
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+// The mouse buttons a control hears of.
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// The pointer's shapes over a control.
+enum TCursor { crArrow, crClosedHand };
+
+// A rectangle in layout pixels (96 dots per inch): its top-left corner and
+// its size.
+struct TRect {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+// A picture in device pixels: Width * Height pixels of four bytes each,
+// red, green, blue and alpha, rows top first.  A frame of the view is
+// opaque (every alpha 255).  Empty (IsNull) when there is no picture.
+struct TRgbaFrame {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint8_t> Pixels;
+  bool IsNull() const { return Width <= 0 || Height <= 0; }
+};

@@ -32,7 +32,7 @@ struct AnimatedForm {
   // `on_screen`: draw on the screen as well.
   explicit AnimatedForm(bool on_screen = false) {
     form->SetPosition(poScreenCenter);
-    form->SetCaption(QStringLiteral("Animated form"));
+    form->SetCaption("Animated form");
     effect->AnimateOnShow = true;
     effect->AnimateOnHide = true;
     effect->EffectType = etSpin;
@@ -60,37 +60,37 @@ struct AnimatedForm {
     for (const Recording& r : log->recordings) out.push_back(r.playing.forward);
     return out;
   }
-  X11WindowState Window() const { return QueryX11Window(form->winId()); }
+  X11WindowState Window() const { return QueryX11Window(QtWidget(form.get())->winId()); }
 };
 
 // ---- on an X server without a window manager ------------------------------
 
 TEST(AnimatedForm, ShowPlaysForwardOverThePlacedWindowBeforeItIsOnTheScreen) {
   AnimatedForm a;
-  a.form->show();
+  QtWidget(a.form.get())->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(a.form.get()));
   ASSERT_EQ(a.Playings(), 1u);
   const Recording& r = a.Last();
   EXPECT_TRUE(r.playing.forward);
   EXPECT_TRUE(r.ended);
-  EXPECT_EQ(r.playing.window, a.form->winId());
+  EXPECT_EQ(r.playing.window, QtWidget(a.form.get())->winId());
   ASSERT_EQ(a.at_begin.size(), 1u);
   EXPECT_TRUE(a.at_begin[0].exists);
   EXPECT_FALSE(a.at_begin[0].viewable) << "the window was on the screen before the playing";
   // Where the window then is, centred.
   EXPECT_EQ(r.playing.rect, a.Window().frame);
-  EXPECT_EQ(r.playing.rect, TAnimationEffect::ScreenRect(a.form.get()));
-  const QRect screen = a.form->screen()->geometry();
-  const qreal ratio = a.form->devicePixelRatioF();
+  EXPECT_EQ(r.playing.rect, TAnimationEffect::ScreenRect(QtWidget(a.form.get())));
+  const QRect screen = QtWidget(a.form.get())->screen()->geometry();
+  const qreal ratio = QtWidget(a.form.get())->devicePixelRatioF();
   EXPECT_NEAR(r.playing.rect.center().x(), screen.center().x() * ratio, 2 * ratio) << "not centred";
 }
 
 TEST(AnimatedForm, HidePlaysBackwardAfterTheWindowIsOffTheScreen) {
   AnimatedForm a;
-  a.form->show();
+  QtWidget(a.form.get())->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(a.form.get()));
   const QRect on_screen = a.Window().frame;
-  a.form->hide();
+  QtWidget(a.form.get())->hide();
   ASSERT_EQ(a.Playings(), 2u);
   EXPECT_FALSE(a.Last().playing.forward);
   EXPECT_EQ(a.Last().playing.rect, on_screen);
@@ -100,14 +100,14 @@ TEST(AnimatedForm, HidePlaysBackwardAfterTheWindowIsOffTheScreen) {
 
 TEST(AnimatedForm, PlaysAtEachShowAndHide) {
   AnimatedForm a;
-  a.form->show();
+  QtWidget(a.form.get())->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(a.form.get()));
-  a.form->show();  // shown already: nothing
-  a.form->hide();
-  a.form->hide();  // hidden already: nothing
-  a.form->show();
+  QtWidget(a.form.get())->show();  // shown already: nothing
+  QtWidget(a.form.get())->hide();
+  QtWidget(a.form.get())->hide();  // hidden already: nothing
+  QtWidget(a.form.get())->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(a.form.get()));
-  a.form->close();  // a form that is not the main one: hidden
+  QtWidget(a.form.get())->close();  // a form that is not the main one: hidden
   EXPECT_EQ(a.Directions(), (std::vector<bool>{true, false, true, false}));
   EXPECT_EQ(a.shown.count, 2);
   EXPECT_EQ(a.closed.count, 2);
@@ -129,9 +129,9 @@ TEST(AnimatedForm, PlaysWhatAnimateOnShowAndAnimateOnHideAskFor) {
     AnimatedForm a;
     a.effect->AnimateOnShow = c.on_show;
     a.effect->AnimateOnHide = c.on_hide;
-    a.form->show();
+    QtWidget(a.form.get())->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(a.form.get()));
-    a.form->hide();
+    QtWidget(a.form.get())->hide();
     EXPECT_EQ(a.Directions(), c.directions);
     EXPECT_EQ(a.shown.count, c.on_show ? 1 : 0);
     EXPECT_EQ(a.closed.count, c.on_hide ? 1 : 0);
@@ -144,9 +144,9 @@ TEST(AnimatedForm, HandlersRunWhenThePlayingHasEnded) {
   auto note = [&](TObject*) { seen.push_back({a.Last().playing.forward, a.Last().ended}); };
   a.shown.also = note;
   a.closed.also = note;
-  a.form->show();
+  QtWidget(a.form.get())->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(a.form.get()));
-  a.form->hide();
+  QtWidget(a.form.get())->hide();
   EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{true, true}, {false, true}}));
   ASSERT_EQ(a.shown.senders.size(), 1u);
   EXPECT_EQ(a.shown.senders[0], a.effect);
@@ -157,9 +157,9 @@ TEST(AnimatedForm, HandlersRunWhenThePlayingHasEnded) {
 TEST(AnimatedForm, NoHandlerRunsWhenNothingWasPlayed) {
   AnimatedForm a;
   a.canvas->can_draw = false;
-  a.form->show();
+  QtWidget(a.form.get())->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(a.form.get()));
-  a.form->hide();
+  QtWidget(a.form.get())->hide();
   EXPECT_EQ(a.Playings(), 0u);
   EXPECT_EQ(a.shown.count, 0);
   EXPECT_EQ(a.closed.count, 0);
@@ -179,7 +179,7 @@ TEST(AnimatedForm, AFailedPlayingIsShownInTheErrorBox) {
     }
   };
   auto seen = AnswerNextBox(5000);
-  a.form->show();
+  QtWidget(a.form.get())->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(a.form.get()));
   EXPECT_TRUE(QTest::qWaitFor([&] { return seen->shown; }, 5000)) << "no error box";
   EXPECT_EQ(seen->title, "Test title");
@@ -189,7 +189,7 @@ TEST(AnimatedForm, AFailedPlayingIsShownInTheErrorBox) {
   ASSERT_EQ(a.Playings(), 1u);
   EXPECT_TRUE(a.Last().ended) << "left unended: the screen stays grabbed";
   EXPECT_EQ(a.shown.count, 0);
-  a.form->hide();
+  QtWidget(a.form.get())->hide();
   EXPECT_EQ(a.Directions(), (std::vector<bool>{true, false}));
   EXPECT_EQ(a.closed.count, 1);
 }
@@ -203,7 +203,7 @@ TEST(AnimatedForm, GoesWithTheForm) {
 
 TEST(AnimatedForm, AFormDestroyedOnTheScreenPlaysItsHideButRunsNoHandler) {
   AnimatedForm a;
-  a.form->show();
+  QtWidget(a.form.get())->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(a.form.get()));
   a.form.reset();
   EXPECT_TRUE(a.log->canvas_destroyed);
@@ -213,12 +213,12 @@ TEST(AnimatedForm, AFormDestroyedOnTheScreenPlaysItsHideButRunsNoHandler) {
 
 TEST(AnimatedForm, DeletedBeforeTheFormItLetsGo) {
   AnimatedForm a;
-  a.form->show();
+  QtWidget(a.form.get())->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(a.form.get()));
   delete a.effect;
   EXPECT_TRUE(a.log->canvas_destroyed);
-  a.form->hide();
-  a.form->show();
+  QtWidget(a.form.get())->hide();
+  QtWidget(a.form.get())->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(a.form.get()));
   a.form.reset();
   EXPECT_EQ(a.Playings(), 1u) << "played after it was deleted";
@@ -229,20 +229,23 @@ TEST(AnimatedForm, DeletedBeforeTheFormItLetsGo) {
 // The window manager's frame is known once it has told its extents.
 bool WaitForFrame(TForm* form) {
   return QTest::qWaitForWindowExposed(form) &&
-         QTest::qWaitFor([form] { return form->frameGeometry() != form->geometry(); }, 5000);
+         QTest::qWaitFor(
+             [form] { return QtWidget(form)->frameGeometry() != QtWidget(form)->geometry(); },
+             5000);
 }
 
 TEST(UnderWindowManager, MinimisingRestoringAndClosingPlayOverTheFrame) {
   AnimatedForm a(true);
-  a.form->show();
+  QtWidget(a.form.get())->show();
   ASSERT_TRUE(WaitForFrame(a.form.get()));
   ASSERT_EQ(a.Playings(), 1u);
   QTest::qWait(300);
 
   // Minimised: played backward once the frame is off the screen.
   const QRect frame = a.Window().frame;
-  EXPECT_EQ(TAnimationEffect::ScreenRect(a.form.get()), frame) << "not the frame's rectangle";
-  a.form->showMinimized();
+  EXPECT_EQ(TAnimationEffect::ScreenRect(QtWidget(a.form.get())), frame)
+      << "not the frame's rectangle";
+  QtWidget(a.form.get())->showMinimized();
   ASSERT_TRUE(QTest::qWaitFor([&] { return a.Playings() == 2; }, 5000)) << "no playing";
   EXPECT_FALSE(a.Last().playing.forward);
   EXPECT_EQ(a.Last().playing.rect, frame);
@@ -252,7 +255,7 @@ TEST(UnderWindowManager, MinimisingRestoringAndClosingPlayOverTheFrame) {
   // Restored: played forward as soon as the program hears of it, which may
   // be before or after the window manager puts the window back up; over
   // where the window comes back.
-  a.form->showNormal();
+  QtWidget(a.form.get())->showNormal();
   ASSERT_TRUE(QTest::qWaitFor([&] { return a.Playings() == 3; }, 5000)) << "no playing";
   EXPECT_TRUE(a.Last().playing.forward);
   EXPECT_EQ(a.shown.count, 2);
@@ -264,7 +267,7 @@ TEST(UnderWindowManager, MinimisingRestoringAndClosingPlayOverTheFrame) {
 
   // Closed: the window manager takes the frame down in its own time.
   const QRect closing = a.Window().frame;
-  a.form->close();
+  QtWidget(a.form.get())->close();
   ASSERT_EQ(a.Playings(), 4u);
   EXPECT_FALSE(a.Last().playing.forward);
   EXPECT_EQ(a.Last().playing.rect, closing);
@@ -275,14 +278,14 @@ TEST(UnderWindowManager, MinimisingRestoringAndClosingPlayOverTheFrame) {
 
 TEST(UnderWindowManager, AFormShownMinimisedPlaysWhenRestored) {
   AnimatedForm a(true);
-  a.form->showMinimized();
+  QtWidget(a.form.get())->showMinimized();
   QTest::qWait(500);
   EXPECT_EQ(a.Playings(), 0u) << "played for a window that did not come up";
-  a.form->showNormal();
+  QtWidget(a.form.get())->showNormal();
   ASSERT_TRUE(QTest::qWaitFor([&] { return a.Playings() == 1; }, 5000)) << "no playing";
   EXPECT_TRUE(a.Last().playing.forward);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(a.form.get()));
-  a.form->hide();
+  QtWidget(a.form.get())->hide();
   EXPECT_EQ(a.Directions(), (std::vector<bool>{true, false}));
 }
 
@@ -298,10 +301,10 @@ TEST(NoX11, NothingIsPlayedAndNothingComplains) {
   EventLog shown, closed;
   effect->OnShowEffect = shown.Handler();
   effect->OnCloseEffect = closed.Handler();
-  form->show();
+  QtWidget(form.get())->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-  EXPECT_TRUE(form->isVisible());
-  form->hide();
+  EXPECT_TRUE(QtWidget(form.get())->isVisible());
+  QtWidget(form.get())->hide();
   EXPECT_EQ(shown.count, 0);
   EXPECT_EQ(closed.count, 0);
   EXPECT_EQ(effect->Canvas(), nullptr);

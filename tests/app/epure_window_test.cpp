@@ -47,7 +47,7 @@ class EpureWindowTest : public MainWindowTest {
       spin->SetValue(v + 1);
       spin->SetValue(v);
     }
-    QTest::keyClick(Form1, Qt::Key_F3);
+    QTest::keyClick(QtWidget(Form1), Qt::Key_F3);
     window = TheEpureWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
@@ -61,14 +61,14 @@ TEST_F(EpureWindowTest, F3OpensOneWindowAndRaisesItAgain) {
   EXPECT_TRUE(window->isVisible());
   // Asked again, from the main window or its view's menu: the same window.
   ASSERT_TRUE(Activate(Form1));
-  QTest::keyClick(Form1, Qt::Key_F3);
+  QTest::keyClick(QtWidget(Form1), Qt::Key_F3);
   EXPECT_EQ(TheEpureWindow(), window);
   // Closed, it leaves the main window; opened again, it is the same one.
   window->close();
   EXPECT_FALSE(window->isVisible());
-  EXPECT_TRUE(Form1->isVisible());
+  EXPECT_TRUE(QtWidget(Form1)->isVisible());
   ASSERT_TRUE(Activate(Form1));
-  QTest::keyClick(Form1, Qt::Key_F3);
+  QTest::keyClick(QtWidget(Form1), Qt::Key_F3);
   EXPECT_EQ(TheEpureWindow(), window);
   EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
 }
@@ -107,15 +107,16 @@ TEST_F(EpureWindowTest, FollowsEveryChangeOfACoordinateRightAfterTheView) {
   };
   const Case cases[] = {
       {"typed", [] { Retype(Form1->CSpinEdit1, "35"); }, 35, 40, 60},
-      {"stepped by a key", [] { QTest::keyClick(Form1->CSpinEdit2, Qt::Key_Up); }, 35, 60, 60},
+      {"stepped by a key", [] { QTest::keyClick(QtWidget(Form1->CSpinEdit2), Qt::Key_Up); }, 35, 60,
+       60},
       {"stepped by a button",
-       [] { QTest::mouseClick(Form1->CSpinEdit3->DownButton(), Qt::LeftButton); }, 35, 60, 40},
+       [] { QTest::mouseClick(QtDownButton(Form1->CSpinEdit3), Qt::LeftButton); }, 35, 60, 40},
       {"pasted",
        [] {
          QGuiApplication::clipboard()->setText("7");
-         Form1->CSpinEdit3->setFocus();
-         QTest::keyClick(Form1->CSpinEdit3, Qt::Key_A, Qt::ControlModifier);
-         QTest::keyClick(Form1->CSpinEdit3, Qt::Key_V, Qt::ControlModifier);
+         QtWidget(Form1->CSpinEdit3)->setFocus();
+         QTest::keyClick(QtWidget(Form1->CSpinEdit3), Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClick(QtWidget(Form1->CSpinEdit3), Qt::Key_V, Qt::ControlModifier);
        },
        35, 60, 7},
       // Key by key the lone "-" would be read as 0 at once: the sign goes
@@ -123,12 +124,12 @@ TEST_F(EpureWindowTest, FollowsEveryChangeOfACoordinateRightAfterTheView) {
       {"typed negative",
        [] {
          Retype(Form1->CSpinEdit2, "25");
-         QTest::keyClick(Form1->CSpinEdit2, Qt::Key_Home);
-         QTest::keyClick(Form1->CSpinEdit2, Qt::Key_Minus);
+         QTest::keyClick(QtWidget(Form1->CSpinEdit2), Qt::Key_Home);
+         QTest::keyClick(QtWidget(Form1->CSpinEdit2), Qt::Key_Minus);
        },
        35, -25, 7},
-      {"clamped as the focus leaves", [] { QTest::keyClick(Form1->CSpinEdit2, Qt::Key_Tab); }, 35,
-       0, 7},
+      {"clamped as the focus leaves",
+       [] { QTest::keyClick(QtWidget(Form1->CSpinEdit2), Qt::Key_Tab); }, 35, 0, 7},
       {"capped by the handler", [] { Retype(Form1->CSpinEdit1, "250"); }, 100, 0, 7},
   };
   for (const Case& c : cases) {

@@ -25,8 +25,8 @@ struct DepthProbe {
   }
 };
 
-QString Sep() { return QString(DecimalSeparator()); }
-QString OtherSep() { return DecimalSeparator() == QLatin1Char('.') ? "," : "."; }
+QString Sep() { return QStr(DecimalSeparator()); }
+QString OtherSep() { return DecimalSeparator() == "." ? "," : "."; }
 
 struct AnglePair {
   const char* name;
@@ -54,29 +54,31 @@ TEST_F(Handlers, TrackBarAndTextBoxStayInStep) {
   };
   auto none = [](TTrackBar*, TEdit*) {};
   auto barTo0 = [](TTrackBar* b, TEdit*) {
-    b->setFocus();
-    QTest::keyClick(b, Qt::Key_Home);
+    QtWidget(b)->setFocus();
+    QTest::keyClick(QtWidget(b), Qt::Key_Home);
   };
   const Case cases[] = {
       {"the bar moved, the text differs", none,
        [](TTrackBar* b, TEdit*) {
-         b->setFocus();
-         QTest::keyClick(b, Qt::Key_Right);
+         QtWidget(b)->setFocus();
+         QTest::keyClick(QtWidget(b), Qt::Key_Right);
        },
        31, 31, "31", 2, 2},
       {"the bar reports a move, the text already agrees",
        [](TTrackBar* b, TEdit*) {
-         b->setFocus();
-         QTest::keyClick(b, Qt::Key_End);
+         QtWidget(b)->setFocus();
+         QTest::keyClick(QtWidget(b), Qt::Key_End);
        },
-       [](TTrackBar* b, TEdit*) { QTest::keyClick(b, Qt::Key_End); }, 360, 360, "360", 1, 1},
+       [](TTrackBar* b, TEdit*) { QTest::keyClick(QtWidget(b), Qt::Key_End); }, 360, 360, "360", 1,
+       1},
       {"a fraction on the bar's whole number",
        [](TTrackBar*, TEdit* e) {
-         e->setFocus();
-         QTest::keyClick(e, Qt::Key_End);
-         QTest::keyClicks(e, Sep());
+         QtWidget(e)->setFocus();
+         QTest::keyClick(QtWidget(e), Qt::Key_End);
+         QTest::keyClicks(QtWidget(e), Sep());
        },
-       [](TTrackBar*, TEdit* e) { QTest::keyClicks(e, "5"); }, 30.5f, 30, "30" + Sep() + "5", 1, 1},
+       [](TTrackBar*, TEdit* e) { QTest::keyClicks(QtWidget(e), "5"); }, 30.5f, 30,
+       "30" + Sep() + "5", 1, 1},
       {"another whole number, typed exactly", none, [](TTrackBar*, TEdit* e) { Retype(e, "4"); }, 4,
        4, "4", 2, 2},
       {"another number with a fraction, pasted", [](TTrackBar*, TEdit* e) { Retype(e, "10"); },
@@ -119,7 +121,7 @@ TEST_F(Handlers, TrackBarAndTextBoxStayInStep) {
       c.act(bar, edit);
       EXPECT_FLOAT_EQ(viewState.*pair.angle, c.angle);
       EXPECT_EQ(bar->Position(), c.bar);
-      EXPECT_EQ(edit->Text(), c.text);
+      EXPECT_EQ(QStr(edit->Text()), c.text);
       EXPECT_EQ(Frames() - before, c.frames);
       EXPECT_EQ(probe.deepest, c.depth);
     }
@@ -130,38 +132,38 @@ TEST_F(Handlers, TypedKeyByKey) {
   TTrackBar* bar = Form1->TrackBar1;
   TEdit* edit = Form1->Edit1;
   // 4, 5, the separator and 5 into an empty box whose bar stands at 0.
-  bar->setFocus();
-  QTest::keyClick(bar, Qt::Key_Home);
+  QtWidget(bar)->setFocus();
+  QTest::keyClick(QtWidget(bar), Qt::Key_Home);
   Retype(edit, "");
-  ASSERT_EQ(edit->Text(), "");
-  QTest::keyClick(edit, Qt::Key_4);
+  ASSERT_EQ(QStr(edit->Text()), "");
+  QTest::keyClick(QtWidget(edit), Qt::Key_4);
   EXPECT_EQ(bar->Position(), 4);
-  QTest::keyClick(edit, Qt::Key_5);
+  QTest::keyClick(QtWidget(edit), Qt::Key_5);
   EXPECT_EQ(bar->Position(), 45);
-  QTest::keyClicks(edit, Sep());
-  QTest::keyClick(edit, Qt::Key_5);
+  QTest::keyClicks(QtWidget(edit), Sep());
+  QTest::keyClick(QtWidget(edit), Qt::Key_5);
   EXPECT_FLOAT_EQ(viewState.rotX, 45.5f);
   EXPECT_EQ(bar->Position(), 45);
-  EXPECT_EQ(edit->Text(), "45" + Sep() + "5");
+  EXPECT_EQ(QStr(edit->Text()), "45" + Sep() + "5");
 
   // "-1" with the bar away from 0: the minus alone already gives "0".
   Retype(edit, "90");
   ASSERT_EQ(bar->Position(), 90);
   SelectAll(edit);
-  QTest::keyClick(edit, Qt::Key_Minus);
-  EXPECT_EQ(edit->Text(), "0");
+  QTest::keyClick(QtWidget(edit), Qt::Key_Minus);
+  EXPECT_EQ(QStr(edit->Text()), "0");
   EXPECT_EQ(bar->Position(), 0);
   EXPECT_EQ(viewState.rotX, 0.0f);
-  QTest::keyClick(edit, Qt::Key_1);
-  EXPECT_EQ(edit->Text(), "1");
+  QTest::keyClick(QtWidget(edit), Qt::Key_1);
+  EXPECT_EQ(QStr(edit->Text()), "1");
   EXPECT_EQ(bar->Position(), 1);
   EXPECT_EQ(viewState.rotX, 1.0f);
 
   // 0, separator, 5 while the bar stands at 0: half a degree, the bar stays.
-  bar->setFocus();
-  QTest::keyClick(bar, Qt::Key_Home);
+  QtWidget(bar)->setFocus();
+  QTest::keyClick(QtWidget(bar), Qt::Key_Home);
   Retype(edit, "0");
-  QTest::keyClicks(edit, Sep() + "5");
+  QTest::keyClicks(QtWidget(edit), Sep() + "5");
   EXPECT_FLOAT_EQ(viewState.rotX, 0.5f);
   EXPECT_EQ(bar->Position(), 0);
 }
@@ -187,32 +189,34 @@ TEST_F(Handlers, SpinEditAndCoordinateStayInStep) {
     int frames;
   };
   const Case cases[] = {
-      {"steps up", "20", [](TCSpinEdit* s) { QTest::keyClick(s, Qt::Key_Up); }, 40, "40", 1},
-      {"steps down", "20", [](TCSpinEdit* s) { QTest::keyClick(s, Qt::Key_Down); }, 0, "0", 1},
+      {"steps up", "20", [](TCSpinEdit* s) { QTest::keyClick(QtWidget(s), Qt::Key_Up); }, 40, "40",
+       1},
+      {"steps down", "20", [](TCSpinEdit* s) { QTest::keyClick(QtWidget(s), Qt::Key_Down); }, 0,
+       "0", 1},
       {"steps up with its button", "60",
-       [](TCSpinEdit* s) { QTest::mouseClick(s->UpButton(), Qt::LeftButton); }, 80, "80", 1},
-      {"steps up from 100", "100", [](TCSpinEdit* s) { QTest::keyClick(s, Qt::Key_Up); }, 100,
-       "100", 0},
-      {"steps down from 0", "0", [](TCSpinEdit* s) { QTest::keyClick(s, Qt::Key_Down); }, 0, "0",
-       0},
+       [](TCSpinEdit* s) { QTest::mouseClick(QtUpButton(s), Qt::LeftButton); }, 80, "80", 1},
+      {"steps up from 100", "100", [](TCSpinEdit* s) { QTest::keyClick(QtWidget(s), Qt::Key_Up); },
+       100, "100", 0},
+      {"steps down from 0", "0", [](TCSpinEdit* s) { QTest::keyClick(QtWidget(s), Qt::Key_Down); },
+       0, "0", 0},
       {"a whole number in range, key by key", "20", [](TCSpinEdit* s) { Retype(s, "75"); }, 75,
        "75", 2},
       {"2, 5 and 0 over a selected text", "60", [](TCSpinEdit* s) { Retype(s, "250"); }, 100, "100",
        4},
       {"a minus in front of the number", "40",
        [](TCSpinEdit* s) {
-         s->setFocus();
-         QTest::keyClick(s, Qt::Key_Home);
-         QTest::keyClick(s, Qt::Key_Minus);
+         QtWidget(s)->setFocus();
+         QTest::keyClick(QtWidget(s), Qt::Key_Home);
+         QTest::keyClick(QtWidget(s), Qt::Key_Minus);
        },
        -40, "-40", 1},
       {"everything deleted", "40", [](TCSpinEdit* s) { Retype(s, ""); }, 0, "0", 2},
       {"a minus typed first", "40", [](TCSpinEdit* s) { Retype(s, "-"); }, 0, "0", 2},
       {"a separator typed", "40",
        [](TCSpinEdit* s) {
-         s->setFocus();
-         QTest::keyClick(s, Qt::Key_End);
-         QTest::keyClicks(s, Sep());
+         QtWidget(s)->setFocus();
+         QTest::keyClick(QtWidget(s), Qt::Key_End);
+         QTest::keyClicks(QtWidget(s), Sep());
        },
        0, "0", 2},
       {"letters pasted", "40", [](TCSpinEdit* s) { Paste(s, "abc"); }, 0, "0", 2},
@@ -223,31 +227,31 @@ TEST_F(Handlers, SpinEditAndCoordinateStayInStep) {
     TCSpinEdit* spin = Form1->*pair.spin;
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << pair.name << ": " << c.what);
-      spin->setFocus();
+      QtWidget(spin)->setFocus();
       spin->SetText(c.start);
       ASSERT_FLOAT_EQ(viewState.*pair.coordinate, QString(c.start).toFloat());
       const long long before = Frames();
       c.act(spin);
       EXPECT_FLOAT_EQ(viewState.*pair.coordinate, c.coordinate);
-      EXPECT_EQ(spin->Text(), c.text);
+      EXPECT_EQ(QStr(spin->Text()), c.text);
       EXPECT_EQ(Frames() - before, c.frames);
     }
     // A negative value stays until the focus leaves; then it becomes 0.
-    spin->setFocus();
+    QtWidget(spin)->setFocus();
     spin->SetText("-40");
     ASSERT_FLOAT_EQ(viewState.*pair.coordinate, -40.0f);
-    QTest::keyClick(spin, Qt::Key_Tab);
-    EXPECT_FALSE(spin->hasFocus());
-    EXPECT_EQ(spin->Text(), "0");
+    QTest::keyClick(QtWidget(spin), Qt::Key_Tab);
+    EXPECT_FALSE(QtWidget(spin)->hasFocus());
+    EXPECT_EQ(QStr(spin->Text()), "0");
     EXPECT_FLOAT_EQ(viewState.*pair.coordinate, 0.0f);
   }
 }
 
 TEST_F(Handlers, EnterClicksOkAndShowsTheResultsAboveTheCoordinates) {
   const std::vector<std::pair<const char*, QWidget*>> controls = {
-      {"Edit1", Form1->Edit1},         {"CSpinEdit2", Form1->CSpinEdit2},
-      {"TrackBar1", Form1->TrackBar1}, {"CheckBox1", Form1->CheckBox1},
-      {"BitBtn1", Form1->BitBtn1},
+      {"Edit1", QtWidget(Form1->Edit1)},         {"CSpinEdit2", QtWidget(Form1->CSpinEdit2)},
+      {"TrackBar1", QtWidget(Form1->TrackBar1)}, {"CheckBox1", QtWidget(Form1->CheckBox1)},
+      {"BitBtn1", QtWidget(Form1->BitBtn1)},
   };
   for (const auto& [name, w] : controls) {
     SCOPED_TRACE(name);
@@ -255,36 +259,36 @@ TEST_F(Handlers, EnterClicksOkAndShowsTheResultsAboveTheCoordinates) {
     const bool checked = Form1->CheckBox1->Checked();
     const long long before = Frames();
     QTest::keyClick(w, Qt::Key_Return);
-    EXPECT_TRUE(Form1->Panel3->isVisible());
-    EXPECT_EQ(Form1->Panel3->Widget()->geometry(), QRect(1, 136, 322, 208));
-    EXPECT_EQ(Form1->Panel2->Widget()->geometry(), QRect(1, 344, 322, 174));
+    EXPECT_TRUE(QtWidget(Form1->Panel3)->isVisible());
+    EXPECT_EQ(QtWidget(Form1->Panel3)->geometry(), QRect(1, 136, 322, 208));
+    EXPECT_EQ(QtWidget(Form1->Panel2)->geometry(), QRect(1, 344, 322, 174));
     EXPECT_EQ(Frames() - before, 1);
     // Nothing else moves: not the bar, not the text, not the grid switch.
     EXPECT_EQ(Form1->TrackBar1->Position(), 30);
-    EXPECT_EQ(Form1->Edit1->Text(), "30");
+    EXPECT_EQ(QStr(Form1->Edit1->Text()), "30");
     EXPECT_EQ(Form1->CheckBox1->Checked(), checked);
   }
   // In the memo Enter starts a new line instead.
-  Form1->Memo1->setFocus();
-  Form1->Memo1->moveCursor(QTextCursor::End);
+  QtWidget(Form1->Memo1)->setFocus();
+  QtMemo(Form1->Memo1)->moveCursor(QTextCursor::End);
   const int lines = static_cast<int>(Form1->Memo1->Lines().size());
   const long long before = Frames();
-  QTest::keyClick(Form1->Memo1, Qt::Key_Return);
+  QTest::keyClick(QtWidget(Form1->Memo1), Qt::Key_Return);
   EXPECT_EQ(static_cast<int>(Form1->Memo1->Lines().size()), lines + 1);
   EXPECT_EQ(Frames() - before, 0);
 }
 
 TEST_F(Handlers, TheGridSwitchRepaintsAtOnce) {
-  Form1->CheckBox1->setFocus();
+  QtWidget(Form1->CheckBox1)->setFocus();
   for (bool expected : {false, true}) {
     const long long before = Frames();
-    QTest::keyClick(Form1->CheckBox1, Qt::Key_Space);
+    QTest::keyClick(QtWidget(Form1->CheckBox1), Qt::Key_Space);
     EXPECT_EQ(Form1->CheckBox1->Checked(), expected);
     EXPECT_EQ(Frames() - before, 1);
   }
   const long long before = Frames();
-  QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton, {},
-                    QPoint(8, Form1->CheckBox1->height() / 2));
+  QTest::mouseClick(QtWidget(Form1->CheckBox1), Qt::LeftButton, {},
+                    QPoint(8, QtWidget(Form1->CheckBox1)->height() / 2));
   EXPECT_FALSE(Form1->CheckBox1->Checked());
   EXPECT_EQ(Frames() - before, 1);
 }
@@ -341,9 +345,9 @@ TEST_F(Handlers, NoTextMakesAChainRunAway) {
 TEST(RegionalSeparator, OnlyTheUsersSeparatorConverts) {
   const char* expected = std::getenv("KORVEX_EXPECT_SEPARATOR");
   if (!expected) GTEST_SKIP() << "run with KORVEX_EXPECT_SEPARATOR set";
-  ASSERT_EQ(QString(DecimalSeparator()), QString::fromUtf8(expected));
+  ASSERT_EQ(DecimalSeparator(), expected);
   ASSERT_TRUE(ShowMainWindow());
-  const bool comma = DecimalSeparator() == QLatin1Char(',');
+  const bool comma = DecimalSeparator() == ",";
   struct Case {
     const char* text;
     bool converts;
@@ -353,7 +357,7 @@ TEST(RegionalSeparator, OnlyTheUsersSeparatorConverts) {
     Form1->TrackBar1->SetPosition(0);
     Paste(Form1->Edit1, c.text);
     EXPECT_FLOAT_EQ(viewState.rotX, c.converts ? 0.5f : 0.0f);
-    EXPECT_EQ(Form1->Edit1->Text(), c.text);
+    EXPECT_EQ(QStr(Form1->Edit1->Text()), c.text);
   }
   Application->FreeForm(Form1);
   Form1 = nullptr;

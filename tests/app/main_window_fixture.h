@@ -15,7 +15,7 @@
 inline bool ShowMainWindow() {
   CreateMainWindow();
   Application->ShowMainForm();
-  return QTest::qWaitForWindowExposed(Form1, 5000);
+  return QTest::qWaitForWindowExposed(QtWidget(Form1), 5000);
 }
 
 class MainWindowTest : public ::testing::Test {

@@ -23,16 +23,16 @@ const QString kTitle = ApplicationTitle();
 using MainWindow = MainWindowTest;
 
 TEST_F(MainWindow, StartsWithTheLayoutsPlacesAndSizes) {
-  EXPECT_EQ(Form1->windowTitle(), "Зорвата. Точка общего положения. 07.06.2004");
-  EXPECT_EQ(Form1->windowIconText(), kTitle);
+  EXPECT_EQ(QtWidget(Form1)->windowTitle(), "Зорвата. Точка общего положения. 07.06.2004");
+  EXPECT_EQ(QtWidget(Form1)->windowIconText(), kTitle);
   // The name a screen reader gives the application (the window class,
   // in ASCII, is checked end to end).
   EXPECT_EQ(QCoreApplication::applicationName(), kTitle);
   EXPECT_EQ(Form1->ClientWidth(), 804);
   EXPECT_EQ(Form1->ClientHeight(), 519);
   if (ProgramPlacesWindows()) {
-    const QRect screen = Form1->screen()->availableGeometry();
-    const QPoint offset = Form1->frameGeometry().center() - screen.center();
+    const QRect screen = QtWidget(Form1)->screen()->availableGeometry();
+    const QPoint offset = QtWidget(Form1)->frameGeometry().center() - screen.center();
     EXPECT_LE(std::abs(offset.x()), 1);
     EXPECT_LE(std::abs(offset.y()), 1);
   }
@@ -68,11 +68,11 @@ TEST_F(MainWindow, StartsWithTheLayoutsPlacesAndSizes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.c->Parent(), c.parent);
-    EXPECT_EQ(c.c->Widget()->parentWidget(), c.parent->Widget());
-    const QRect g = c.c->Widget()->geometry();
+    EXPECT_EQ(QtWidget(c.c)->parentWidget(), QtWidget(c.parent));
+    const QRect g = QtWidget(c.c)->geometry();
     if (c.sizedToText) {
       EXPECT_EQ(g.topLeft(), c.rect.topLeft());
-      EXPECT_EQ(g.size(), c.c->Widget()->sizeHint());
+      EXPECT_EQ(g.size(), QtWidget(c.c)->sizeHint());
     } else {
       EXPECT_EQ(g, c.rect);
     }
@@ -81,7 +81,7 @@ TEST_F(MainWindow, StartsWithTheLayoutsPlacesAndSizes) {
 
 TEST_F(MainWindow, StartsWithTheValuesOfTheLayoutAndTheViewSetUp) {
   EXPECT_FALSE(Form1->Panel3->Visible());
-  EXPECT_FALSE(Form1->Panel3->isVisible());
+  EXPECT_FALSE(QtWidget(Form1->Panel3)->isVisible());
   EXPECT_TRUE(Form1->CheckBox1->Checked());
   EXPECT_EQ(Form1->CheckBox1->Caption(), "Сетка");
   EXPECT_EQ(Form1->TrackBar1->Position(), 30);
@@ -102,20 +102,20 @@ TEST_F(MainWindow, StartsWithTheValuesOfTheLayoutAndTheViewSetUp) {
   EXPECT_EQ(Form1->Label2->Caption(), "Кооординаты точки ( X, Y, Z )");
   EXPECT_EQ(Form1->Label5->Caption(), "Результаты работы:");
   EXPECT_EQ(Form1->BitBtn1->Caption(), "OK");
-  EXPECT_EQ(Form1->Memo1->Lines(), (QStringList{
+  EXPECT_EQ(Form1->Memo1->Lines(), (std::vector<String>{
                                        "/// Написаны свои функции для точки",
                                        "Point(xn, yn, zn );//  A",
                                        "Point(xn, yn,  0 );//  A1",
                                        "Point(xn,  0, zn );// A2",
                                        "Point( 0, yn, zn );// A3",
                                    }));
-  EXPECT_EQ(QApplication::focusWidget(), Form1->TrackBar1);
+  EXPECT_EQ(QApplication::focusWidget(), QtWidget(Form1->TrackBar1));
 }
 
 TEST_F(MainWindow, TabVisitsTheNineControlsAndTheMemoOnceShown) {
-  const std::vector<QWidget*> nine = {Form1->TrackBar2,  Form1->Edit1,      Form1->Edit2,
-                                      Form1->BitBtn1,    Form1->CheckBox1,  Form1->CSpinEdit1,
-                                      Form1->CSpinEdit2, Form1->CSpinEdit3, Form1->TrackBar1};
+  const std::vector<QWidget*> nine =
+      Widgets({Form1->TrackBar2, Form1->Edit1, Form1->Edit2, Form1->BitBtn1, Form1->CheckBox1,
+               Form1->CSpinEdit1, Form1->CSpinEdit2, Form1->CSpinEdit3, Form1->TrackBar1});
   auto walk = [](std::size_t steps) {
     std::vector<QWidget*> seen;
     for (std::size_t i = 0; i < steps; ++i) {
@@ -127,14 +127,14 @@ TEST_F(MainWindow, TabVisitsTheNineControlsAndTheMemoOnceShown) {
   EXPECT_EQ(walk(nine.size()), nine);
   Form1->BitBtn1->Click();
   std::vector<QWidget*> ten = nine;
-  ten.insert(ten.end() - 1, Form1->Memo1);
+  ten.insert(ten.end() - 1, QtWidget(Form1->Memo1));
   EXPECT_EQ(walk(ten.size()), ten);
 }
 
 TEST_F(MainWindow, OnlyTheViewAndTheAttributionShowHints) {
   EXPECT_EQ(Form1->OpenGLPanel1->Hint(), "Использование OpenGL в курсе начертательной геометрии");
-  EXPECT_FALSE(Form1->Label4->Hint().isEmpty());
-  EXPECT_FALSE(Form1->Label4->Caption().isEmpty());
+  EXPECT_FALSE(Form1->Label4->Hint().empty());
+  EXPECT_FALSE(Form1->Label4->Caption().empty());
   std::vector<TControl*> all;
   std::function<void(TControl*)> collect = [&](TControl* c) {
     all.push_back(c);
@@ -143,9 +143,9 @@ TEST_F(MainWindow, OnlyTheViewAndTheAttributionShowHints) {
   collect(Form1);
   for (TControl* c : all) {
     const bool expected = c == Form1->OpenGLPanel1 || c == Form1->Label4;
-    EXPECT_EQ(c->EffectiveShowHint(), expected) << c->Widget()->accessibleName().toStdString();
+    EXPECT_EQ(c->EffectiveShowHint(), expected) << QtWidget(c)->accessibleName().toStdString();
     if (!expected) {
-      EXPECT_TRUE(c->Widget()->toolTip().isEmpty());
+      EXPECT_TRUE(QtWidget(c)->toolTip().isEmpty());
     }
   }
 }
@@ -169,13 +169,13 @@ TEST_F(MainWindow, ResizingChangesOnlyTheViewAndSetsTheSameProjectionEachTime) {
   }));
   for (QSize size : {QSize(1100, 519), QSize(600, 519), QSize(1100, 700), QSize(804, 519)}) {
     SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
-    Form1->resize(size);
+    QtWidget(Form1)->resize(size);
     QCoreApplication::processEvents();
-    EXPECT_EQ(Form1->OpenGLPanel1->Widget()->geometry(),
+    EXPECT_EQ(QtWidget(Form1->OpenGLPanel1)->geometry(),
               QRect(0, 0, size.width() - 324, size.height()));
-    EXPECT_EQ(Form1->Panel1->Widget()->geometry(),
+    EXPECT_EQ(QtWidget(Form1->Panel1)->geometry(),
               QRect(size.width() - 324, 0, 324, size.height()));
-    EXPECT_EQ(Form1->TrackBar1->Widget()->geometry(), QRect(8, 48, 257, 45));
+    EXPECT_EQ(QtWidget(Form1->TrackBar1)->geometry(), QRect(8, 48, 257, 45));
     ASSERT_FALSE(reported.empty());
     EXPECT_EQ(reported.back(), QSize(size.width() - 324, size.height()));
     ASSERT_TRUE(Form1->OpenGLPanel1->MakeCurrent());
@@ -195,21 +195,20 @@ TEST_F(MainWindow, ResizingChangesOnlyTheViewAndSetsTheSameProjectionEachTime) {
 }
 
 TEST_F(MainWindow, EveryControlHasItsOwnNameForScreenReaders) {
-  const std::vector<std::pair<QWidget*, QString>> named = {
+  const std::vector<std::pair<TControl*, QString>> named = {
       {Form1->TrackBar1, "Угол X"}, {Form1->TrackBar2, "Угол Y"}, {Form1->CSpinEdit1, "X"},
       {Form1->CSpinEdit2, "Y"},     {Form1->CSpinEdit3, "Z"},     {Form1->CheckBox1, "Сетка"},
       {Form1->BitBtn1, "OK"},
   };
-  for (const auto& [w, name] : named) {
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+  for (const auto& [c, name] : named) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(QtWidget(c));
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->text(QAccessible::Name), name);
   }
   std::set<QString> names;
-  for (QWidget* w :
-       std::vector<QWidget*>{Form1->OpenGLPanel1, Form1->TrackBar1, Form1->TrackBar2, Form1->Edit1,
+  for (QWidget* w : Widgets({Form1->OpenGLPanel1, Form1->TrackBar1, Form1->TrackBar2, Form1->Edit1,
                              Form1->Edit2, Form1->BitBtn1, Form1->CheckBox1, Form1->CSpinEdit1,
-                             Form1->CSpinEdit2, Form1->CSpinEdit3, Form1->Memo1}) {
+                             Form1->CSpinEdit2, Form1->CSpinEdit3, Form1->Memo1})) {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
     ASSERT_NE(a, nullptr);
     const QString name = a->text(QAccessible::Name);
@@ -217,20 +216,20 @@ TEST_F(MainWindow, EveryControlHasItsOwnNameForScreenReaders) {
     EXPECT_TRUE(names.insert(name).second) << name.toStdString();
   }
   // Their values can be read too.
-  QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(Form1->TrackBar1);
+  QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(QtWidget(Form1->TrackBar1));
   ASSERT_NE(bar->valueInterface(), nullptr);
   EXPECT_EQ(bar->valueInterface()->currentValue().toInt(), 30);
-  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(Form1->Edit1);
+  QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(QtWidget(Form1->Edit1));
   EXPECT_EQ(edit->text(QAccessible::Value), "30");
 }
 
 TEST_F(MainWindow, AnExceptionFromAHandlerShowsTheErrorBoxAndTheLoopGoesOn) {
   Form1->CheckBox1->OnClick = TNotifyEvent(
       std::function<void(TObject*)>([](TObject*) { throw Exception("Сбой обработчика"); }));
-  Form1->CheckBox1->setFocus();
+  QtWidget(Form1->CheckBox1)->setFocus();
   for (int i = 0; i < 2; ++i) {
     auto seen = AnswerNextBox(3000);
-    QTest::keyClick(Form1->CheckBox1, Qt::Key_Space);
+    QTest::keyClick(QtWidget(Form1->CheckBox1), Qt::Key_Space);
     ASSERT_TRUE(seen->shown);
     EXPECT_EQ(seen->title, kTitle);
     EXPECT_EQ(seen->text, "Сбой обработчика.");
@@ -239,9 +238,9 @@ TEST_F(MainWindow, AnExceptionFromAHandlerShowsTheErrorBoxAndTheLoopGoesOn) {
   // The window still answers.  (With no window manager nothing gives the
   // activation back when the box closes.)
   ASSERT_TRUE(Activate(Form1));
-  Form1->CheckBox1->setFocus();
-  QTest::keyClick(Form1->CheckBox1, Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), Form1->CSpinEdit1);
+  QtWidget(Form1->CheckBox1)->setFocus();
+  QTest::keyClick(QtWidget(Form1->CheckBox1), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), QtWidget(Form1->CSpinEdit1));
 }
 
 }  // namespace

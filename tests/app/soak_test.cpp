@@ -38,7 +38,7 @@ long EnvOr(const char* name, long fallback) {
 }
 
 // What an angle box's text must have left in its angle.
-float AngleOf(const QString& text) {
+float AngleOf(const String& text) {
   const auto v = TextToFloat(text, DecimalSeparator());
   if (!v || !(std::fabs(*v) <= 3.4e38)) return 0.0f;
   const float f = static_cast<float>(*v);
@@ -82,7 +82,7 @@ TEST_F(Soak, RandomUserEventsKeepEveryPromise) {
   float* coordinates[] = {&viewState.xn, &viewState.yn, &viewState.zn};
   const Qt::Key barKeys[] = {Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,   Qt::Key_Down,
                              Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
-  const QString alphabet = QStringLiteral("0123456789-+.,eE x") + DecimalSeparator();
+  const QString alphabet = QStringLiteral("0123456789-+.,eE x") + QStr(DecimalSeparator());
   auto randomText = [&](int maxLength) {
     QString t;
     const int n = pick(maxLength + 1);
@@ -101,11 +101,11 @@ TEST_F(Soak, RandomUserEventsKeepEveryPromise) {
   // Measured at the start-up size each time, since buffers follow the
   // window's size.
   auto measure = [&] {
-    const QSize size = Form1->size();
-    Form1->resize(804, 519);
+    const QSize size = QtWidget(Form1)->size();
+    QtWidget(Form1)->resize(804, 519);
     QCoreApplication::processEvents();
     const long kib = NeededResidentKiB();
-    Form1->resize(size);
+    QtWidget(Form1)->resize(size);
     QCoreApplication::processEvents();
     return kib;
   };
@@ -118,28 +118,29 @@ TEST_F(Soak, RandomUserEventsKeepEveryPromise) {
     switch (kind) {
       case 0: {  // a key on a track bar
         TTrackBar* b = bars[pick(2)];
-        b->setFocus();
-        QTest::keyClick(b, barKeys[pick(8)]);
+        QtWidget(b)->setFocus();
+        QTest::keyClick(QtWidget(b), barKeys[pick(8)]);
         what = "track bar key";
         break;
       }
       case 1: {  // a click on a track bar's channel
         TTrackBar* b = bars[pick(2)];
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(pick(b->width()), b->height() / 3));
+        QTest::mouseClick(QtWidget(b), Qt::LeftButton, {},
+                          QPoint(pick(QtWidget(b)->width()), QtWidget(b)->height() / 3));
         what = "track bar click";
         break;
       }
       case 2:
       case 3: {  // typing into an angle box, over a selection or not
         TEdit* e = edits[pick(2)];
-        e->setFocus();
-        if (pick(2)) QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(e, randomText(4));
+        QtWidget(e)->setFocus();
+        if (pick(2)) QTest::keyClick(QtWidget(e), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QtWidget(e), randomText(4));
         what = "angle text";
         break;
       }
       case 4: {  // deleting in an angle or spin box
-        QWidget* w = pick(2) ? static_cast<QWidget*>(edits[pick(2)]) : spins[pick(3)];
+        QWidget* w = QtWidget(pick(2) ? static_cast<TControl*>(edits[pick(2)]) : spins[pick(3)]);
         w->setFocus();
         QTest::keyClick(w, pick(2) ? Qt::Key_Backspace : Qt::Key_Delete);
         what = "delete";
@@ -147,12 +148,12 @@ TEST_F(Soak, RandomUserEventsKeepEveryPromise) {
       }
       case 5: {  // stepping a spin edit by key or button
         TCSpinEdit* s = spins[pick(3)];
-        s->setFocus();
+        QtWidget(s)->setFocus();
         switch (pick(4)) {
-          case 0: QTest::keyClick(s, Qt::Key_Up); break;
-          case 1: QTest::keyClick(s, Qt::Key_Down); break;
-          case 2: QTest::mouseClick(s->UpButton(), Qt::LeftButton); break;
-          default: QTest::mouseClick(s->DownButton(), Qt::LeftButton); break;
+          case 0: QTest::keyClick(QtWidget(s), Qt::Key_Up); break;
+          case 1: QTest::keyClick(QtWidget(s), Qt::Key_Down); break;
+          case 2: QTest::mouseClick(QtUpButton(s), Qt::LeftButton); break;
+          default: QTest::mouseClick(QtDownButton(s), Qt::LeftButton); break;
         }
         what = "spin step";
         break;
@@ -160,31 +161,31 @@ TEST_F(Soak, RandomUserEventsKeepEveryPromise) {
       case 6:
       case 7: {  // typing into a spin edit
         TCSpinEdit* s = spins[pick(3)];
-        s->setFocus();
-        if (pick(2)) QTest::keyClick(s, Qt::Key_A, Qt::ControlModifier);
-        if (pick(3) == 0) QTest::keyClick(s, Qt::Key_Home);
-        QTest::keyClicks(s, randomText(3));
+        QtWidget(s)->setFocus();
+        if (pick(2)) QTest::keyClick(QtWidget(s), Qt::Key_A, Qt::ControlModifier);
+        if (pick(3) == 0) QTest::keyClick(QtWidget(s), Qt::Key_Home);
+        QTest::keyClicks(QtWidget(s), randomText(3));
         what = "spin text";
         break;
       }
       case 8: {  // Tab or Backtab from wherever the focus is
-        QWidget* f = QApplication::focusWidget() ? QApplication::focusWidget() : Form1;
+        QWidget* f = QApplication::focusWidget() ? QApplication::focusWidget() : QtWidget(Form1);
         QTest::keyClick(f, pick(2) ? Qt::Key_Tab : Qt::Key_Backtab);
         what = "tab";
         break;
       }
       case 9: {  // Enter where the focus is
-        QWidget* f = QApplication::focusWidget() ? QApplication::focusWidget() : Form1;
+        QWidget* f = QApplication::focusWidget() ? QApplication::focusWidget() : QtWidget(Form1);
         QTest::keyClick(f, Qt::Key_Return);
         what = "enter";
         break;
       }
       case 10: {  // the grid switch
-        Form1->CheckBox1->setFocus();
+        QtWidget(Form1->CheckBox1)->setFocus();
         if (pick(2))
-          QTest::keyClick(Form1->CheckBox1, Qt::Key_Space);
+          QTest::keyClick(QtWidget(Form1->CheckBox1), Qt::Key_Space);
         else
-          QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton, {}, QPoint(8, 12));
+          QTest::mouseClick(QtWidget(Form1->CheckBox1), Qt::LeftButton, {}, QPoint(8, 12));
         what = "grid";
         break;
       }
@@ -192,14 +193,14 @@ TEST_F(Soak, RandomUserEventsKeepEveryPromise) {
         if (pick(8) == 0) {
           const int w = pick(3) == 0 ? 0 : 1 + pick(2400);
           const int h = pick(3) == 0 ? 0 : 1 + pick(1200);
-          Form1->resize(w, h);
+          QtWidget(Form1)->resize(w, h);
           QCoreApplication::processEvents();
         }
         what = "resize";
         break;
       }
       default: {  // a pasted text, sometimes long
-        QWidget* w = pick(2) ? static_cast<QWidget*>(edits[pick(2)]) : spins[pick(3)];
+        QWidget* w = QtWidget(pick(2) ? static_cast<TControl*>(edits[pick(2)]) : spins[pick(3)]);
         QString t = randomText(8);
         if (pick(50) == 0) t = QString(1000 + pick(40000), QLatin1Char('7'));
         QGuiApplication::clipboard()->setText(t);
@@ -218,7 +219,7 @@ TEST_F(Soak, RandomUserEventsKeepEveryPromise) {
       if (!ok) {
         ADD_FAILURE() << "event " << i << " (" << what << "), angle " << k << ": angle " << a
                       << ", bar " << bars[k]->Position() << ", text '"
-                      << edits[k]->Text().left(40).toStdString() << "'";
+                      << edits[k]->Text().substr(0, 40) << "'";
         return;
       }
     }
@@ -227,8 +228,7 @@ TEST_F(Soak, RandomUserEventsKeepEveryPromise) {
       const bool ok = whole && *whole <= 100 && *coordinates[k] == static_cast<float>(*whole);
       if (!ok) {
         ADD_FAILURE() << "event " << i << " (" << what << "), coordinate " << k << ": "
-                      << *coordinates[k] << ", text '" << spins[k]->Text().left(40).toStdString()
-                      << "'";
+                      << *coordinates[k] << ", text '" << spins[k]->Text().substr(0, 40) << "'";
         return;
       }
     }
@@ -244,7 +244,7 @@ TEST_F(Soak, RandomUserEventsKeepEveryPromise) {
       std::fflush(stdout);
     }
   }
-  Form1->resize(804, 519);
+  QtWidget(Form1)->resize(804, 519);
   QCoreApplication::processEvents();
   const long rss_end = NeededResidentKiB();
   std::printf(

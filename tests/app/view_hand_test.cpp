@@ -43,7 +43,7 @@ TEST(DraggedAngle, HalfADegreeAPixelRoundedAndWrapped) {
 class ViewDrag : public MainWindowTest {
  protected:
   static void Drag(QPoint from, const std::vector<QPoint>& steps) {
-    QWindow* view = Form1->OpenGLPanel1->Surface();
+    QWindow* view = QtSurface(Form1->OpenGLPanel1);
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
     for (const QPoint& s : steps) {
       QTest::mouseMove(view, from + s);
@@ -53,7 +53,7 @@ class ViewDrag : public MainWindowTest {
     QCoreApplication::processEvents();
   }
   static QString Angles() {
-    return Form1->Edit1->Text() + "/" + Form1->Edit2->Text() + " bars " +
+    return QStr(Form1->Edit1->Text() + "/" + Form1->Edit2->Text()) + " bars " +
            QString::number(Form1->TrackBar1->Position()) + "/" +
            QString::number(Form1->TrackBar2->Position()) + " view " +
            QString::number(viewState.rotX) + "/" + QString::number(viewState.rotY);
@@ -62,7 +62,7 @@ class ViewDrag : public MainWindowTest {
 
 TEST_F(ViewDrag, TurnsTheViewThroughTheBarsAndKeepsTheFocus) {
   QWidget* focused = QApplication::focusWidget();
-  ASSERT_EQ(focused, Form1->TrackBar1);
+  ASSERT_EQ(focused, QtWidget(Form1->TrackBar1));
   const QPoint from(100, 150);
   struct Step {
     const char* what;
@@ -84,7 +84,7 @@ TEST_F(ViewDrag, TurnsTheViewThroughTheBarsAndKeepsTheFocus) {
       EXPECT_EQ(Frames(), frames) << "a click draws nothing";
     }
     EXPECT_EQ(QApplication::focusWidget(), focused);
-    EXPECT_TRUE(Form1->isActiveWindow());
+    EXPECT_TRUE(QtWidget(Form1)->isActiveWindow());
   }
 }
 
@@ -99,7 +99,7 @@ TEST_F(ViewDrag, MovementWithinTheDragDistanceIsAClick) {
 }
 
 TEST_F(ViewDrag, TheReleaseCountsWhereTheLastMoveWasMergedAway) {
-  QWindow* view = Form1->OpenGLPanel1->Surface();
+  QWindow* view = QtSurface(Form1->OpenGLPanel1);
   QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, {100, 100});
   QTest::mouseMove(view, {120, 100});
   QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, {160, 140});
@@ -107,7 +107,7 @@ TEST_F(ViewDrag, TheReleaseCountsWhereTheLastMoveWasMergedAway) {
 }
 
 TEST_F(ViewDrag, ShowsAClosedHandOnlyWhileDragging) {
-  QWindow* view = Form1->OpenGLPanel1->Surface();
+  QWindow* view = QtSurface(Form1->OpenGLPanel1);
   QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, {100, 100});
   EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
   QTest::mouseMove(view, {130, 100});
@@ -123,7 +123,10 @@ using ViewPicture = MainWindowTest;
 TEST_F(ViewPicture, TheMenuNamesItsItems) {
   ViewHand* hand = TheViewHand();
   ASSERT_NE(hand, nullptr);
-  std::unique_ptr<QMenu> menu(hand->MakeMenu(Form1));
+  const std::unique_ptr<TPopupMenu> popup = hand->MakeMenu();
+  QMenu* menu = QtMenu(popup.get());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->parentWidget(), QtWidget(Form1));
   EXPECT_FALSE(menu->accessibleName().isEmpty());
   QStringList items;
   for (QAction* a : menu->actions()) {
@@ -147,15 +150,16 @@ TEST_F(ViewPicture, TheContextMenuKeysOpenTheMenuAtTheViewsCentre) {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
   } keys[] = {{Qt::Key_F10, Qt::ShiftModifier}, {Qt::Key_Menu, Qt::NoModifier}};
-  const QPoint centre = Form1->OpenGLPanel1->mapToGlobal(
-      QPoint(Form1->OpenGLPanel1->Width() / 2, Form1->OpenGLPanel1->Height() / 2));
-  for (QWidget* control : std::initializer_list<QWidget*>{Form1->Edit1, Form1->CSpinEdit2,
-                                                          Form1->TrackBar1, Form1->BitBtn1}) {
+  const QPoint centre = QtWidget(Form1->OpenGLPanel1)
+                            ->mapToGlobal(QPoint(Form1->OpenGLPanel1->Width() / 2,
+                                                 Form1->OpenGLPanel1->Height() / 2));
+  for (QWidget* control :
+       Widgets({Form1->Edit1, Form1->CSpinEdit2, Form1->TrackBar1, Form1->BitBtn1})) {
     for (const auto& k : keys) {
       SCOPED_TRACE(control->accessibleName().toStdString() + " " + std::to_string(k.key));
       control->setFocus();
       ASSERT_TRUE(QTest::qWaitFor([control] { return control->hasFocus(); }, 2000));
-      const QString before = Form1->ViewDescription() + Form1->Edit1->Text();
+      const String before = Form1->ViewDescription() + Form1->Edit1->Text();
       QString opened;
       QRect at;
       QTimer::singleShot(0, [&] {
@@ -177,14 +181,14 @@ TEST_F(ViewPicture, TheContextMenuKeysOpenTheMenuAtTheViewsCentre) {
 
 // Its last item, picked with the keys alone, opens the épure.
 TEST_F(ViewPicture, TheEpureIsPickedFromTheMenuByKeys) {
-  Form1->Edit2->setFocus();
+  QtWidget(Form1->Edit2)->setFocus();
   QTimer::singleShot(0, [] {
     if (QWidget* popup = QApplication::activePopupWidget()) {
       QTest::keyClick(popup, Qt::Key_Up);
       QTest::keyClick(popup, Qt::Key_Return);
     }
   });
-  QTest::keyClick(Form1->Edit2, Qt::Key_F10, Qt::ShiftModifier);
+  QTest::keyClick(QtWidget(Form1->Edit2), Qt::Key_F10, Qt::ShiftModifier);
   ASSERT_NE(TheEpureWindow(), nullptr);
   EXPECT_TRUE(QTest::qWaitForWindowExposed(TheEpureWindow(), 5000));
 }
@@ -206,7 +210,7 @@ TEST_F(ViewPicture, CopiedAndSavedPicturesAreThePresentedFrame) {
 
   QTemporaryDir dir;
   const QString path = dir.filePath("view.png");
-  ASSERT_EQ(WriteWholeFile(path, PngBytes(Form1->OpenGLPanel1->GrabFrame())), QString());
+  ASSERT_EQ(WriteWholeFile(path, PngBytes(ToQImage(Form1->OpenGLPanel1->GrabFrame()))), QString());
   EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), shown);
 }
 

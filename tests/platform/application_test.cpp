@@ -39,7 +39,7 @@ TEST(Application, AFormWhoseConstructorFailsLeavesNoReference) {
 
 TEST(Application, ErrorBoxTextEndsWithAFullStopOnlyAfterLettersAndDigits) {
   struct Case {
-    QString message, shown;
+    String message, shown;
   };
   const Case cases[] = {
       {"Boom", "Boom."},  {"Value 5", "Value 5."},        {"Ошибка", "Ошибка."}, {"Done.", "Done."},
@@ -47,7 +47,7 @@ TEST(Application, ErrorBoxTextEndsWithAFullStopOnlyAfterLettersAndDigits) {
       {"/", "/."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.message.toStdString());
+    SCOPED_TRACE(c.message);
     EXPECT_EQ(TApplication::ErrorBoxText(c.message), c.shown);
   }
 }
@@ -64,7 +64,7 @@ class EscapingException : public ::testing::Test {
   }
   std::shared_ptr<BoxSeen> ClickWithBox() {
     auto seen = AnswerNextBox(3000);
-    QTest::mouseClick(button, Qt::LeftButton, {}, Centre(button));
+    QTest::mouseClick(QtWidget(button), Qt::LeftButton, {}, Centre(button));
     return seen;
   }
   std::unique_ptr<TForm> form;

@@ -2,6 +2,11 @@
 // rely on, driven through real key and mouse events.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
 #include <QStyleOptionSlider>
 #include <QTest>
 
@@ -11,17 +16,12 @@
 
 namespace {
 
-struct ProbeTrackBar : TTrackBar {
-  using TTrackBar::TTrackBar;
-  QRect HandleRect() {
+// Where the style draws a part of a track bar's slider.
+struct SliderPart : QSlider {
+  static QRect Of(const QSlider* slider, QStyle::SubControl part) {
     QStyleOptionSlider o;
-    initStyleOption(&o);
-    return style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, this);
-  }
-  QRect GrooveRect() {
-    QStyleOptionSlider o;
-    initStyleOption(&o);
-    return style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderGroove, this);
+    (slider->*(&SliderPart::initStyleOption))(&o);
+    return slider->style()->subControlRect(QStyle::CC_Slider, &o, part, slider);
   }
 };
 
@@ -66,7 +66,7 @@ TEST(SilentWrites, OnlyAChangedValueRunsTheHandler) {
       {"edit new text", [&] { edit->SetText("31"); }, &editLog, 1,
        [&] { return edit->Text() == "31"; }},
       {"edit emptied", [&] { edit->SetText(""); }, &editLog, 1,
-       [&] { return edit->Text().isEmpty(); }},
+       [&] { return edit->Text().empty(); }},
       {"box stays clear", [&] { box->SetChecked(false); }, &boxLog, 0,
        [&] { return !box->Checked(); }},
       {"box checked", [&] { box->SetChecked(true); }, &boxLog, 1, [&] { return box->Checked(); }},
@@ -96,16 +96,20 @@ class TrackBarUser : public ::testing::Test {
  protected:
   void SetUp() override {
     form = MakeForm(400, 120);
-    bar = new ProbeTrackBar(form.get());
+    bar = new TTrackBar(form.get());
     bar->SetBounds(8, 8, 257, 45);
     bar->SetMax(360);
     bar->SetTabOrder(0);
     bar->OnChange = log.Handler();
+    slider = QtSlider(bar);
     ASSERT_TRUE(ShowAndActivate(form.get()));
-    bar->setFocus();
+    slider->setFocus();
   }
+  QRect HandleRect() const { return SliderPart::Of(slider, QStyle::SC_SliderHandle); }
+  QRect GrooveRect() const { return SliderPart::Of(slider, QStyle::SC_SliderGroove); }
   std::unique_ptr<TForm> form;
-  ProbeTrackBar* bar = nullptr;
+  TTrackBar* bar = nullptr;
+  QSlider* slider = nullptr;
   EventLog log;
 };
 
@@ -129,7 +133,7 @@ TEST_F(TrackBarUser, EveryKeyMoveRunsOnChangeEvenWithoutChange) {
     bar->SetPosition(c.start);
     seenInHandler = -1;
     const int before = log.count;
-    QTest::keyClick(bar, c.key);
+    QTest::keyClick(slider, c.key);
     EXPECT_EQ(log.count - before, 1);
     EXPECT_EQ(bar->Position(), c.expected);
     // The handler already sees the new position.
@@ -140,29 +144,29 @@ TEST_F(TrackBarUser, EveryKeyMoveRunsOnChangeEvenWithoutChange) {
 
 TEST_F(TrackBarUser, ClickOnTheChannelStepsByAPage) {
   bar->SetPosition(30);
-  const QRect groove = bar->GrooveRect();
+  const QRect groove = GrooveRect();
   const int before = log.count;
-  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(groove.right() - 4, groove.center().y()));
+  QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(groove.right() - 4, groove.center().y()));
   EXPECT_EQ(log.count - before, 1);
   EXPECT_EQ(bar->Position(), 32);
-  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(groove.left() + 2, groove.center().y()));
+  QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(groove.left() + 2, groove.center().y()));
   EXPECT_EQ(bar->Position(), 30);
 }
 
 TEST_F(TrackBarUser, EveryStepOfADragAndItsEndRunOnChange) {
   bar->SetPosition(30);
-  const QPoint start = bar->HandleRect().center();
-  QTest::mousePress(bar, Qt::LeftButton, {}, start);
+  const QPoint start = HandleRect().center();
+  QTest::mousePress(slider, Qt::LeftButton, {}, start);
   int moves = 0;
   for (int dx = 10; dx <= 60; dx += 10) {
-    QTest::mouseMove(bar, start + QPoint(dx, 0));
+    QTest::mouseMove(slider, start + QPoint(dx, 0));
     ++moves;
   }
   const int beforeRelease = log.count;
   EXPECT_GE(beforeRelease, moves);
   const int farther = bar->Position();
   EXPECT_GT(farther, 30);
-  QTest::mouseRelease(bar, Qt::LeftButton, {}, start + QPoint(60, 0));
+  QTest::mouseRelease(slider, Qt::LeftButton, {}, start + QPoint(60, 0));
   // The end of the drag is a notification of its own, with no change.
   EXPECT_EQ(log.count - beforeRelease, 1);
   EXPECT_EQ(bar->Position(), farther);
@@ -177,18 +181,18 @@ TEST(Reentrance, AWriteRunsTheOtherHandlerBeforeItReturns) {
   std::vector<std::string> trace;
   edit->OnChange = TNotifyEvent(std::function<void(TObject*)>([&](TObject*) {
     trace.push_back("edit>");
-    bar->SetPosition(edit->Text().toInt());
+    bar->SetPosition(std::stoi(edit->Text()));
     trace.push_back("edit<");
   }));
   bar->OnChange = TNotifyEvent(std::function<void(TObject*)>([&](TObject*) {
     trace.push_back("bar>");
-    edit->SetText(QString::number(bar->Position()));
+    edit->SetText(std::to_string(bar->Position()));
     trace.push_back("bar<");
   }));
   ASSERT_TRUE(ShowAndActivate(form.get()));
-  edit->setFocus();
+  QtEdit(edit)->setFocus();
 
-  QTest::keyClick(edit, Qt::Key_5);  // the user types; the bar follows, nested
+  QTest::keyClick(QtEdit(edit), Qt::Key_5);  // the user types; the bar follows, nested
   EXPECT_EQ(trace, (std::vector<std::string>{"edit>", "bar>", "bar<", "edit<"}));
   EXPECT_EQ(bar->Position(), 5);
 
@@ -207,10 +211,11 @@ TEST(CheckBoxUser, ClickAndSpaceToggleAndRunOnClick) {
   EventLog log;
   box->OnClick = log.Handler();
   ASSERT_TRUE(ShowAndActivate(form.get()));
-  box->setFocus();
-  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+  QCheckBox* widget = QtCheckBox(box);
+  widget->setFocus();
+  QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, widget->height() / 2));
   EXPECT_TRUE(box->Checked());
-  QTest::keyClick(box, Qt::Key_Space);
+  QTest::keyClick(widget, Qt::Key_Space);
   EXPECT_FALSE(box->Checked());
   EXPECT_EQ(log.count, 2);
 }
@@ -253,7 +258,7 @@ class DefaultButton : public ::testing::Test {
 
 TEST_F(DefaultButton, IsAnOkButtonWithItsGlyph) {
   EXPECT_EQ(ok->Caption(), "OK");
-  EXPECT_FALSE(ok->icon().isNull());
+  EXPECT_FALSE(QtButton(ok)->icon().isNull());
   EXPECT_EQ(form->DefaultButton(), ok);
 }
 
@@ -264,9 +269,12 @@ TEST_F(DefaultButton, EnterInAControlThatDoesNotUseItClicksIt) {
     Qt::Key key;
   };
   const Case cases[] = {
-      {"text box, Return", edit, Qt::Key_Return}, {"text box, keypad Enter", edit, Qt::Key_Enter},
-      {"spin edit", spin, Qt::Key_Return},        {"track bar", bar, Qt::Key_Return},
-      {"check box", box, Qt::Key_Return},         {"the button itself", ok, Qt::Key_Return},
+      {"text box, Return", QtWidget(edit), Qt::Key_Return},
+      {"text box, keypad Enter", QtWidget(edit), Qt::Key_Enter},
+      {"spin edit", QtWidget(spin), Qt::Key_Return},
+      {"track bar", QtWidget(bar), Qt::Key_Return},
+      {"check box", QtWidget(box), Qt::Key_Return},
+      {"the button itself", QtWidget(ok), Qt::Key_Return},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -280,17 +288,18 @@ TEST_F(DefaultButton, EnterInAControlThatDoesNotUseItClicksIt) {
 
 TEST_F(DefaultButton, EnterInTheMemoStartsANewLine) {
   memo->SetLines({"first"});
-  memo->setFocus();
-  memo->moveCursor(QTextCursor::End);
-  QTest::keyClick(memo, Qt::Key_Return);
-  QTest::keyClicks(memo, "second");
+  QPlainTextEdit* widget = QtMemo(memo);
+  widget->setFocus();
+  widget->moveCursor(QTextCursor::End);
+  QTest::keyClick(widget, Qt::Key_Return);
+  QTest::keyClicks(widget, "second");
   EXPECT_EQ(clicks.count, 0);
-  EXPECT_EQ(memo->Lines(), (QStringList{"first", "second"}));
+  EXPECT_EQ(memo->Lines(), (std::vector<String>{"first", "second"}));
 }
 
 TEST_F(DefaultButton, SpaceOnTheFocusedButtonClicksIt) {
-  ok->setFocus();
-  QTest::keyClick(ok, Qt::Key_Space);
+  QtButton(ok)->setFocus();
+  QTest::keyClick(QtButton(ok), Qt::Key_Space);
   EXPECT_EQ(clicks.count, 1);
 }
 
@@ -302,15 +311,16 @@ TEST(Memo, KeepsItsLinesWrapsAndLeavesTabToTheKeyboardOrder) {
   auto* edit = new TEdit(form.get());
   edit->SetBounds(8, 120, 60, 30);
   edit->SetTabOrder(1);
-  const QStringList lines{"/// Написаны свои функции для точки", "Point(xn, yn,  0 );//  A1"};
+  const std::vector<String> lines{"/// Написаны свои функции для точки",
+                                  "Point(xn, yn,  0 );//  A1"};
   memo->SetLines(lines);
   EXPECT_EQ(memo->Lines(), lines);
-  EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-  EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(QtMemo(memo)->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(QtMemo(memo)->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   ASSERT_TRUE(ShowAndActivate(form.get()));
-  memo->setFocus();
-  QTest::keyClick(memo, Qt::Key_Tab);
-  EXPECT_TRUE(edit->hasFocus());
+  QtMemo(memo)->setFocus();
+  QTest::keyClick(QtMemo(memo), Qt::Key_Tab);
+  EXPECT_TRUE(QtEdit(edit)->hasFocus());
   EXPECT_EQ(memo->Lines(), lines);
 }
 

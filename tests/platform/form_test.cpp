@@ -58,20 +58,20 @@ TEST_F(Alignment, PlacesTheControlsAsTheLayoutSays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(c.c->Widget()->geometry(), c.rect);
+    EXPECT_EQ(QtWidget(c.c)->geometry(), c.rect);
   }
 }
 
 TEST_F(Alignment, AHiddenControlTakesNoRoomAndComesBackToItsPlace) {
   above->Hide();
-  EXPECT_EQ(bottom->Widget()->geometry(), QRect(1, 344, 322, 174));
+  EXPECT_EQ(QtWidget(bottom)->geometry(), QRect(1, 344, 322, 174));
   above->Show();
-  EXPECT_EQ(above->Widget()->geometry(), QRect(1, 136, 322, 208));
+  EXPECT_EQ(QtWidget(above)->geometry(), QRect(1, 136, 322, 208));
   bottom->Hide();
-  EXPECT_EQ(above->Widget()->geometry(), QRect(1, 310, 322, 208));
+  EXPECT_EQ(QtWidget(above)->geometry(), QRect(1, 310, 322, 208));
   bottom->Show();
-  EXPECT_EQ(bottom->Widget()->geometry(), QRect(1, 344, 322, 174));
-  EXPECT_EQ(above->Widget()->geometry(), QRect(1, 136, 322, 208));
+  EXPECT_EQ(QtWidget(bottom)->geometry(), QRect(1, 344, 322, 174));
+  EXPECT_EQ(QtWidget(above)->geometry(), QRect(1, 136, 322, 208));
 }
 
 TEST_F(Alignment, ResizingTheFormResizesOnlyTheClientControl) {
@@ -82,12 +82,12 @@ TEST_F(Alignment, ResizingTheFormResizesOnlyTheClientControl) {
   for (const Case& c :
        {Case{1000, 519}, Case{500, 519}, Case{324, 519}, Case{804, 700}, Case{804, 519}}) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-    form->resize(c.width, c.height);
+    QtWidget(form.get())->resize(c.width, c.height);
     QCoreApplication::processEvents();
-    EXPECT_EQ(view->Widget()->geometry(), QRect(0, 0, c.width - 324, c.height));
-    EXPECT_EQ(right->Widget()->geometry(), QRect(c.width - 324, 0, 324, c.height));
-    EXPECT_EQ(bottom->Widget()->geometry(), QRect(1, c.height - 1 - 174, 322, 174));
-    EXPECT_EQ(label->Widget()->geometry(), QRect(8, 16, 305, 16));
+    EXPECT_EQ(QtWidget(view)->geometry(), QRect(0, 0, c.width - 324, c.height));
+    EXPECT_EQ(QtWidget(right)->geometry(), QRect(c.width - 324, 0, 324, c.height));
+    EXPECT_EQ(QtWidget(bottom)->geometry(), QRect(1, c.height - 1 - 174, 322, 174));
+    EXPECT_EQ(QtWidget(label)->geometry(), QRect(8, 16, 305, 16));
   }
 }
 
@@ -102,7 +102,7 @@ class WindowsWatcher : public TPanel {
  protected:
   void BeforeWindowsMade() override {
     ++calls;
-    if (window()->testAttribute(Qt::WA_WState_Created)) form_had_window = true;
+    if (QtWidget(this)->window()->testAttribute(Qt::WA_WState_Created)) form_had_window = true;
   }
 };
 
@@ -113,7 +113,7 @@ TEST(FirstShowing, EveryControlHearsOfItOnceBeforeTheFormMakesItsWindows) {
   auto* outer = new WindowsWatcher(form.get());
   auto* inner = new WindowsWatcher(outer);
   ASSERT_TRUE(ShowAndActivate(form.get()));
-  form->hide();
+  QtWidget(form.get())->hide();
   ASSERT_TRUE(ShowAndActivate(form.get()));
   for (WindowsWatcher* w : {outer, inner}) {
     EXPECT_EQ(w->calls, 1);
@@ -160,7 +160,7 @@ TEST(KeyboardOrder, FollowsTabOrderWithinEachParentAndSkipsHiddenPanels) {
   EXPECT_EQ(form->TabList(), (std::vector<TControl*>{first, second, third, box, button, memo}));
   ASSERT_TRUE(ShowAndActivate(form.get()));
   // The first stop takes the focus when the window is activated.
-  EXPECT_EQ(QApplication::focusWidget(), first);
+  EXPECT_EQ(QApplication::focusWidget(), QtWidget(first));
 
   auto walk = [&](int steps) {
     std::vector<QWidget*> seen;
@@ -170,11 +170,16 @@ TEST(KeyboardOrder, FollowsTabOrderWithinEachParentAndSkipsHiddenPanels) {
     }
     return seen;
   };
-  EXPECT_EQ(walk(5), (std::vector<QWidget*>{second, third, box, button, first}));
+  const auto widgets = [](std::initializer_list<TControl*> controls) {
+    std::vector<QWidget*> out;
+    for (TControl* c : controls) out.push_back(QtWidget(c));
+    return out;
+  };
+  EXPECT_EQ(walk(5), widgets({second, third, box, button, first}));
   hidden->Show();
-  EXPECT_EQ(walk(6), (std::vector<QWidget*>{second, third, box, button, memo, first}));
-  QTest::keyClick(first, Qt::Key_Backtab);
-  EXPECT_EQ(QApplication::focusWidget(), memo);
+  EXPECT_EQ(walk(6), widgets({second, third, box, button, memo, first}));
+  QTest::keyClick(QtWidget(first), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), QtWidget(memo));
 }
 
 TEST(Hints, OnlyControlsWhoseShowHintIsOnShowTheirs) {
@@ -207,9 +212,9 @@ TEST(Hints, OnlyControlsWhoseShowHintIsOnShowTheirs) {
     QString expected;
   };
   const Case cases[] = {
-      {"own ShowHint", shown, "a hint to show"},
-      {"form's ShowHint off", silent, ""},
-      {"parent's ShowHint on", inherits, "from the panel"},
+      {"own ShowHint", QtWidget(shown), "a hint to show"},
+      {"form's ShowHint off", QtWidget(silent), ""},
+      {"parent's ShowHint on", QtWidget(inherits), "from the panel"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -237,22 +242,22 @@ TEST(Fonts, NegativeHeightsAreCharacterHeightsInPixels) {
     SCOPED_TRACE(c.height);
     TFont f;
     f.Height = c.height;
-    EXPECT_EQ(TControl::ToQFont(f).pixelSize(), c.pixels);
+    EXPECT_EQ(ToQFont(f).pixelSize(), c.pixels);
   }
   TFont bold;
   bold.Height = -13;
   bold.Style = fsBold;
-  EXPECT_TRUE(TControl::ToQFont(bold).bold());
+  EXPECT_TRUE(ToQFont(bold).bold());
 }
 
 TEST(Fonts, TheLayoutFaceFallsBackToAnInstalledSansWithCyrillic) {
-  const QString family = TControl::ResolveFamily("MS Sans Serif");
+  const QString family = ResolveFamily("MS Sans Serif");
   ASSERT_FALSE(family.isEmpty());
   EXPECT_TRUE(QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic))
       << family.toStdString();
   TFont f;
   f.Height = -19;
-  const QFont font = TControl::ToQFont(f);
+  const QFont font = ToQFont(f);
   EXPECT_EQ(QFontInfo(font).family(), family);
   const QFontMetrics metrics(font);
   for (QChar ch : QStringLiteral("ЗорватаСеткаКооординатыЖЯ"))
@@ -269,13 +274,13 @@ TEST(Fonts, AControlWithoutAFontWritesInItsParentsFontAndColour) {
   auto* label = new TLabel(panel);
   label->SetCaption("Сетка");
   EXPECT_EQ(label->Font().Height, -19);
-  EXPECT_EQ(label->font().pixelSize(), 19);
-  EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(QtWidget(label)->font().pixelSize(), 19);
+  EXPECT_EQ(QtWidget(label)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
   auto* teal = new TEdit(panel);
   TFont t = red;
   t.Color = clTeal;
   teal->SetFont(t);
-  EXPECT_EQ(teal->palette().color(QPalette::Text), QColor(0, 128, 128));
+  EXPECT_EQ(QtWidget(teal)->palette().color(QPalette::Text), QColor(0, 128, 128));
 }
 
 }  // namespace

@@ -40,14 +40,14 @@ class OpenGLPanel : public ::testing::Test {
     panel->OnInit = TNotifyEvent(std::function<void(TObject*)>([this](TObject* s) {
       trace.push_back("init");
       EXPECT_EQ(s, static_cast<TObject*>(panel));
-      current_in_init = QOpenGLContext::currentContext() == panel->Context();
+      current_in_init = QOpenGLContext::currentContext() == QtContext(panel);
       version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
       glViewport(0, 0, panel->DeviceWidth(), panel->DeviceHeight());
     }));
     panel->OnResize = TNotifyEvent(std::function<void(TObject*)>([this](TObject*) {
       trace.push_back("resize");
       resize_sizes.push_back(QSize(panel->DeviceWidth(), panel->DeviceHeight()));
-      current_in_resize = QOpenGLContext::currentContext() == panel->Context();
+      current_in_resize = QOpenGLContext::currentContext() == QtContext(panel);
       glViewport(0, 0, panel->DeviceWidth(), panel->DeviceHeight());
     }));
     panel->OnPaint = TNotifyEvent(std::function<void(TObject*)>([this](TObject*) {
@@ -104,7 +104,7 @@ TEST_F(OpenGLPanel, InitComesOnceWithTheContextCurrentBeforeAnyPaint) {
   EXPECT_TRUE(current_in_init);
   EXPECT_FALSE(version.empty());
   EXPECT_EQ(gl_error, static_cast<GLenum>(GL_NO_ERROR));
-  const QSurfaceFormat f = panel->Context()->format();
+  const QSurfaceFormat f = QtContext(panel)->format();
   if (QGuiApplication::platformName() == "xcb")
     EXPECT_EQ(f.swapBehavior(), QSurfaceFormat::DoubleBuffer);
   else  // EGL's window surfaces always draw to a back buffer and say nothing
@@ -130,9 +130,9 @@ TEST_F(OpenGLPanel, EachPanelHasAContextOfItsOwn) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return second->FramesPresented() > 0; }, 5000));
   ASSERT_TRUE(panel->HasContext());
   ASSERT_TRUE(second->HasContext());
-  EXPECT_NE(panel->Context(), second->Context());
-  EXPECT_NE(panel->Context()->parent(), QCoreApplication::instance());
-  EXPECT_NE(second->Context()->parent(), QCoreApplication::instance());
+  EXPECT_NE(QtContext(panel), QtContext(second));
+  EXPECT_NE(QtContext(panel)->parent(), QCoreApplication::instance());
+  EXPECT_NE(QtContext(second)->parent(), QCoreApplication::instance());
   for (TOpenGLPanel* p : {panel, second}) {
     const long long before = p->FramesPresented();
     p->Repaint();
@@ -164,7 +164,7 @@ TEST_F(OpenGLPanel, ResizeComesAfterEachSizeChangeWithTheContextCurrent) {
   const double scale = ExpectedScale();
   for (QSize s : {QSize(500, 300), QSize(500, 400), QSize(150, 120)}) {
     SCOPED_TRACE(testing::Message() << s.width() << "x" << s.height());
-    form->resize(s);  // the panel fills the form
+    QtWidget(form.get())->resize(s);  // the panel fills the form
     ASSERT_FALSE(resize_sizes.empty());
     EXPECT_EQ(resize_sizes.back(), QSize(qRound(s.width() * scale), qRound(s.height() * scale)));
     EXPECT_TRUE(current_in_resize);
@@ -180,13 +180,13 @@ TEST_F(OpenGLPanel, PresentsAFrameAfterEachResizeAndEachShowing) {
   for (QSize s : {QSize(500, 300), QSize(200, 350)}) {
     SCOPED_TRACE(testing::Message() << s.width() << "x" << s.height());
     const long long before = panel->FramesPresented();
-    form->resize(s);
+    QtWidget(form.get())->resize(s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel->FramesPresented() > before; }, 3000));
   }
-  form->hide();
+  QtWidget(form.get())->hide();
   QCoreApplication::processEvents();
   const long long before = panel->FramesPresented();
-  form->show();
+  QtWidget(form.get())->show();
   EXPECT_TRUE(QTest::qWaitFor([&] { return panel->FramesPresented() > before; }, 3000));
 }
 
@@ -197,7 +197,7 @@ TEST_F(OpenGLPanel, TheViewportCoversTheWholePanelInDevicePixels) {
   const double scale = ExpectedScale();
   // The window keeps the size it was given, and the panel has had its
   // device size from the first frame on: no other size came after it.
-  EXPECT_EQ(form->size(), QSize(400, 300));
+  EXPECT_EQ(QtWidget(form.get())->size(), QSize(400, 300));
   const QSize device(qRound(400 * scale), qRound(300 * scale));
   for (const QSize& s : resize_sizes) EXPECT_EQ(s, device);
   EXPECT_EQ(panel->DeviceWidth(), qRound(panel->Width() * scale));
@@ -215,8 +215,8 @@ TEST_F(OpenGLPanel, TheViewportCoversTheWholePanelInDevicePixels) {
 TEST_F(OpenGLPanel, ShowsItsHintWhenTheMouseRestsOnIt) {
   ASSERT_TRUE(ShowPanel());
   QToolTip::hideText();
-  QTest::mouseMove(panel->Surface(), QPoint(50, 50));
-  QTest::mouseMove(panel->Surface(), QPoint(60, 55));
+  QTest::mouseMove(QtSurface(panel), QPoint(50, 50));
+  QTest::mouseMove(QtSurface(panel), QPoint(60, 55));
   EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
   EXPECT_EQ(QToolTip::text(), "view hint");
   QToolTip::hideText();
@@ -235,7 +235,7 @@ TEST_F(OpenGLPanel, HandsTheMouseToItsHandlersAndShowsNoHintWhileAButtonIsHeld) 
   panel->OnMouseDown = log("down");
   panel->OnMouseMove = log("move");
   panel->OnMouseUp = log("up");
-  QWindow* surface = panel->Surface();
+  QWindow* surface = QtSurface(panel);
   QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
   EXPECT_TRUE(panel->MouseHeld());
   QTest::mouseMove(surface, QPoint(60, 55));
@@ -293,7 +293,7 @@ TEST(OpenGLPanelRefused, SaysSoAndSkipsThePaintAndTheResizeThatTime) {
 
   const int resizesBefore = resizes.count;
   auto seenOnResize = AnswerNextBox(5000);
-  form->resize(420, 300);
+  QtWidget(form.get())->resize(420, 300);
   EXPECT_TRUE(seenOnResize->shown);
   EXPECT_EQ(seenOnResize->text, "wglMakeCurrent:1282");
   EXPECT_EQ(resizes.count, resizesBefore);
@@ -331,8 +331,8 @@ TEST(OpenGLPanelNoGL, ReportsThatNoContextCouldBeMadeAndTheWindowStillWorks) {
   EXPECT_EQ(inits.count, 0);
   panel->Repaint();
   EXPECT_EQ(paints.count, 0);
-  edit->setFocus();
-  QTest::keyClicks(edit, "42");
+  QtWidget(edit)->setFocus();
+  QTest::keyClicks(QtWidget(edit), "42");
   EXPECT_EQ(edit->Text(), "42");
 }
 

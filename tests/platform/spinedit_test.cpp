@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
+#include <QToolButton>
 #include <climits>
 
 #include "cspin.h"
@@ -30,7 +31,7 @@ class SpinEdit : public ::testing::Test {
     other->SetTabOrder(1);
     spin->OnChange = log.Handler();
     ASSERT_TRUE(ShowAndActivate(form.get()));
-    spin->setFocus();
+    QtWidget(spin)->setFocus();
   }
   // Replaces the whole text as a user would: select all, then type it key
   // by key where the test keyboard has the keys; what it cannot type is
@@ -118,7 +119,7 @@ TEST_F(SpinEdit, StepsByItsIncrementWithinTheRange) {
     SCOPED_TRACE(testing::Message() << c.start << " key " << c.key);
     Type(c.start);
     const int before = log.count;
-    QTest::keyClick(spin, c.key);
+    QTest::keyClick(QtWidget(spin), c.key);
     EXPECT_EQ(spin->Text(), c.after);
     EXPECT_EQ(log.count - before, c.fires);
   }
@@ -126,22 +127,22 @@ TEST_F(SpinEdit, StepsByItsIncrementWithinTheRange) {
 
 TEST_F(SpinEdit, ButtonsStepAndRepeatWhileHeld) {
   Type("20");
-  QTest::mouseClick(spin->UpButton(), Qt::LeftButton);
+  QTest::mouseClick(QtUpButton(spin), Qt::LeftButton);
   EXPECT_EQ(spin->Text(), "40");
-  QTest::mouseClick(spin->DownButton(), Qt::LeftButton);
-  QTest::mouseClick(spin->DownButton(), Qt::LeftButton);
+  QTest::mouseClick(QtDownButton(spin), Qt::LeftButton);
+  QTest::mouseClick(QtDownButton(spin), Qt::LeftButton);
   EXPECT_EQ(spin->Text(), "0");
-  EXPECT_TRUE(spin->hasFocus());  // the buttons never take the focus
+  EXPECT_TRUE(QtWidget(spin)->hasFocus());  // the buttons never take the focus
 
   spin->SetMaxValue(1000);
   spin->SetIncrement(1);
   Type("0");
-  QTest::mousePress(spin->UpButton(), Qt::LeftButton);
+  QTest::mousePress(QtUpButton(spin), Qt::LeftButton);
   // Held, the button steps on by itself; the steps stay after the release.
-  EXPECT_TRUE(QTest::qWaitFor([this] { return spin->Text().toInt() > 2; }, 5000))
-      << "held, the button stepped only to " << spin->Text().toStdString();
-  QTest::mouseRelease(spin->UpButton(), Qt::LeftButton);
-  EXPECT_GT(spin->Text().toInt(), 2);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return std::stoi(spin->Text()) > 2; }, 5000))
+      << "held, the button stepped only to " << spin->Text();
+  QTest::mouseRelease(QtUpButton(spin), Qt::LeftButton);
+  EXPECT_GT(std::stoi(spin->Text()), 2);
 }
 
 TEST_F(SpinEdit, LosingTheFocusClampsAnOutOfRangeValue) {
@@ -157,8 +158,8 @@ TEST_F(SpinEdit, LosingTheFocusClampsAnOutOfRangeValue) {
     SCOPED_TRACE(c.typed);
     Type(c.typed);
     const int before = log.count;
-    QTest::keyClick(spin, Qt::Key_Tab);
-    EXPECT_TRUE(other->hasFocus());
+    QTest::keyClick(QtWidget(spin), Qt::Key_Tab);
+    EXPECT_TRUE(QtWidget(other)->hasFocus());
     EXPECT_EQ(spin->Text(), c.after);
     EXPECT_EQ(log.count - before, c.firesOnLeave);
   }
@@ -171,18 +172,18 @@ TEST_F(SpinEdit, AfterChangeFollowsEveryOnChange) {
   log.also = [&](TObject*) { order += 'H'; };
   spin->AfterChange = TNotifyEvent([&](TObject*) { order += 'S'; });
   Type("45");                                             // typed, key by key
-  QTest::keyClick(spin, Qt::Key_Up);                      // stepped by a key
-  QTest::mouseClick(spin->DownButton(), Qt::LeftButton);  // by a button
+  QTest::keyClick(QtWidget(spin), Qt::Key_Up);            // stepped by a key
+  QTest::mouseClick(QtDownButton(spin), Qt::LeftButton);  // by a button
   spin->SetValue(70);                                     // written
   Type("250");
-  QTest::keyClick(spin, Qt::Key_Tab);  // clamped as the focus leaves
+  QTest::keyClick(QtWidget(spin), Qt::Key_Tab);  // clamped as the focus leaves
   EXPECT_EQ(spin->Text(), "100");
   Type("abc");
   EXPECT_EQ(spin->Value(), 0);  // repaired when read
   QGuiApplication::clipboard()->setText(QStringLiteral("12"));
-  spin->setFocus();
-  QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(spin, Qt::Key_V, Qt::ControlModifier);  // pasted
+  QtWidget(spin)->setFocus();
+  QTest::keyClick(QtWidget(spin), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(QtWidget(spin), Qt::Key_V, Qt::ControlModifier);  // pasted
   log.also = nullptr;
   ASSERT_FALSE(order.empty());
   std::string expected;
@@ -207,16 +208,16 @@ TEST_F(SpinEdit, LargeAndOddPastedInputNeitherCrashesNorHangs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QGuiApplication::clipboard()->setText(c.text);
-    spin->setFocus();
-    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(spin, Qt::Key_V, Qt::ControlModifier);
+    QtWidget(spin)->setFocus();
+    QTest::keyClick(QtWidget(spin), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QtWidget(spin), Qt::Key_V, Qt::ControlModifier);
     // Whatever the box kept of the paste, reading it leaves a whole
     // number in the box, the one the read gave.
     const int v = spin->Value();
     const auto whole = TextToWhole(spin->Text());
     ASSERT_TRUE(whole.has_value());
     EXPECT_EQ(*whole, v);
-    QTest::keyClick(spin, Qt::Key_Up);
+    QTest::keyClick(QtWidget(spin), Qt::Key_Up);
     EXPECT_TRUE(TextToWhole(spin->Text()).has_value());
   }
 }
@@ -224,7 +225,7 @@ TEST_F(SpinEdit, LargeAndOddPastedInputNeitherCrashesNorHangs) {
 // What a screen reader reads and writes: a spin button whose value is the
 // number in the text; reading repairs nothing, writing is as the user's.
 TEST_F(SpinEdit, ScreenReadersSeeASpinButtonWithItsValueAndRange) {
-  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(spin);
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(QtWidget(spin));
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->role(), QAccessible::SpinBox);
   EXPECT_EQ(a->childCount(), 0);  // the arrows are part of it

@@ -175,29 +175,30 @@ TEST(TitleBar, ClosingAsksTheWindowItHolds) {
 // one is needed, its client area unchanged.
 TEST(TitleBar, FormShownInAFrameWhereNeeded) {
   auto form = MakeForm(320, 240);
-  form->SetCaption(QStringLiteral("Форма"));
+  form->SetCaption("Форма");
+  QWidget* window = QtWidget(form.get());
   auto* edit = new TEdit(form.get());
   edit->SetBounds(10, 10, 100, 24);
   ASSERT_TRUE(ShowAndActivate(form.get()));
-  EXPECT_EQ(form->size(), QSize(320, 240));
+  EXPECT_EQ(window->size(), QSize(320, 240));
   // The keyboard starts in the form, the bar taking no focus.
-  EXPECT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([edit] { return edit->Focused(); }, 2000));
   if (!OwnBarsExpected()) {
-    EXPECT_TRUE(form->isWindow());
+    EXPECT_TRUE(window->isWindow());
     return;
   }
-  auto* frame = qobject_cast<TTitleFrame*>(form->window());
+  auto* frame = qobject_cast<TTitleFrame*>(window->window());
   ASSERT_NE(frame, nullptr);
   EXPECT_TRUE(frame->isVisible());
   EXPECT_EQ(frame->windowTitle(), QStringLiteral("Форма"));
-  EXPECT_EQ(form->pos(), QPoint(TTitleFrame::EdgeWidth(), TTitleFrame::BarHeight()));
+  EXPECT_EQ(window->pos(), QPoint(TTitleFrame::EdgeWidth(), TTitleFrame::BarHeight()));
   QAbstractButton* close = ButtonNamed(*frame, QStringLiteral("Закрыть"));
   ASSERT_NE(close, nullptr);
   EXPECT_EQ(close->focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(close->parentWidget(), frame->Bar());
   // Its close button: the form's own closing, and the window goes.
   QTest::mouseClick(close, Qt::LeftButton);
-  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(window->isVisible());
   EXPECT_FALSE(frame->isVisible());
   // The frame goes with the form.
   QPointer<TTitleFrame> gone(frame);

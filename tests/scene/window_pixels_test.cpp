@@ -35,7 +35,7 @@ class SceneInWindow : public MainWindowTest {
   }
 
   static int Width() { return Form1->OpenGLPanel1->DeviceWidth(); }
-  static double Scale() { return Form1->OpenGLPanel1->Surface()->devicePixelRatio(); }
+  static double Scale() { return QtSurface(Form1->OpenGLPanel1)->devicePixelRatio(); }
   static int Height() { return Form1->OpenGLPanel1->DeviceHeight(); }
 
   // Paints a frame through the panel and returns what it presented, in
@@ -197,7 +197,7 @@ TEST_F(SceneInWindow, TheGridShowsWithTheBoxCheckedAndOnlyThen) {
 
 TEST_F(SceneInWindow, ResizingStretchesThePictureWithTheView) {
   // Room on the screen for every size tried.
-  Form1->move(0, 0);
+  QtWidget(Form1)->move(0, 0);
   const QImage first = PresentedFrame();
   ASSERT_FALSE(first.isNull());
   int count = 0;
@@ -207,15 +207,15 @@ TEST_F(SceneInWindow, ResizingStretchesThePictureWithTheView) {
   // The client sizes, the panel 324 pixels narrower than the window.
   for (const QSize size : {QSize(1100, 519), QSize(804, 900), QSize(600, 400), QSize(804, 519)}) {
     SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
-    Form1->resize(size);
+    QtWidget(Form1)->resize(size);
     QCoreApplication::processEvents();
     // On Wayland a scaled window's size goes through the compositor's
     // whole pixels and may come back a pixel off the one asked for.
     const int slack = ProgramPlacesWindows() ? 0 : 2;
-    ASSERT_NEAR(Form1->width(), size.width(), slack);
-    ASSERT_NEAR(Form1->height(), size.height(), slack);
-    ASSERT_EQ(Width(), qRound((Form1->width() - 324) * Scale()));
-    ASSERT_EQ(Height(), qRound(Form1->height() * Scale()));
+    ASSERT_NEAR(QtWidget(Form1)->width(), size.width(), slack);
+    ASSERT_NEAR(QtWidget(Form1)->height(), size.height(), slack);
+    ASSERT_EQ(Width(), qRound((QtWidget(Form1)->width() - 324) * Scale()));
+    ASSERT_EQ(Height(), qRound(QtWidget(Form1)->height() * Scale()));
     const QImage frame = PresentedFrame();
     ASSERT_FALSE(frame.isNull());
     ASSERT_EQ(frame.size(), QSize(Width(), Height()));
@@ -238,7 +238,7 @@ TEST_F(SceneInWindow, ResizingStretchesThePictureWithTheView) {
 TEST_F(SceneInWindow, IsTheFrameDrawnOffScreenAtTheSameDeviceSize) {
   TOpenGLPanel* panel = Form1->OpenGLPanel1;
   for (const QSize client : {QSize(804, 519), QSize(901, 433)}) {
-    Form1->resize(client);
+    QtWidget(Form1)->resize(client);
     QCoreApplication::processEvents();
     const int w = Width(), h = Height();
     SCOPED_TRACE(testing::Message() << "view " << w << "x" << h << " at scale " << Scale());
@@ -252,7 +252,7 @@ TEST_F(SceneInWindow, IsTheFrameDrawnOffScreenAtTheSameDeviceSize) {
     GLint depth_bits = 0;
     glGetIntegerv(GL_DEPTH_BITS, &depth_bits);
     ASSERT_TRUE(depth_bits == 24 || depth_bits == 32) << depth_bits;
-    QOpenGLFunctions* gl = panel->Context()->functions();
+    QOpenGLFunctions* gl = QtContext(panel)->functions();
     GLuint fbo = 0, rb[2] = {0, 0};
     gl->glGenFramebuffers(1, &fbo);
     gl->glGenRenderbuffers(2, rb);
@@ -276,7 +276,7 @@ TEST_F(SceneInWindow, IsTheFrameDrawnOffScreenAtTheSameDeviceSize) {
     QImage drawn(w, h, QImage::Format_RGBA8888);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, drawn.bits());
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, panel->Context()->defaultFramebufferObject());
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, QtContext(panel)->defaultFramebufferObject());
     gl->glDeleteFramebuffers(1, &fbo);
     gl->glDeleteRenderbuffers(2, rb);
     // Back to what the panel's handlers left.

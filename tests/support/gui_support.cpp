@@ -36,7 +36,7 @@ QImage RepaintAndCapture(TOpenGLPanel* panel) {
   if (OnX11()) {
     panel->Repaint();
     if (panel->FramesPresented() != frames + 1) return {};
-    QWindow* surface = panel->Surface();
+    QWindow* surface = QtSurface(panel);
     QImage image = surface->screen()->grabWindow(surface->winId()).toImage();
     if (image.depth() != 32) return {};
     // The window has no alpha channel; the screen's image says so.
@@ -44,7 +44,7 @@ QImage RepaintAndCapture(TOpenGLPanel* panel) {
     return image;
   }
   // The panel's own read-back of the frame it presents.
-  const QImage image = panel->GrabFrame();
+  const QImage image = ToQImage(panel->GrabFrame());
   if (panel->FramesPresented() != frames + 1) return {};
   return image;
 }
@@ -120,4 +120,17 @@ void Paste(QWidget* w, const QString& text) {
   QGuiApplication::clipboard()->setText(text);
   SelectAll(w);
   QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+}
+
+bool ShowAndActivate(TControl* form) { return ShowAndActivate(QtWidget(form)); }
+bool Activate(TControl* form) { return Activate(QtWidget(form)); }
+QPoint Centre(const TControl* c) { return Centre(QtWidget(c)); }
+void SelectAll(TControl* c) { SelectAll(QtWidget(c)); }
+void Retype(TControl* c, const QString& text) { Retype(QtWidget(c), text); }
+void Paste(TControl* c, const QString& text) { Paste(QtWidget(c), text); }
+
+std::vector<QWidget*> Widgets(std::initializer_list<TControl*> controls) {
+  std::vector<QWidget*> out;
+  for (TControl* c : controls) out.push_back(QtWidget(c));
+  return out;
 }

@@ -2,23 +2,33 @@
 // answering modal boxes.
 #pragma once
 
+#include <QCheckBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPoint>
+#include <QPushButton>
+#include <QSlider>
 #include <QString>
+#include <QTest>
+#include <QToolButton>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "forms.h"
+#include "qt_access.h"
 #include "types.h"
 
 // Shows a top-level widget and waits until it is exposed and active.
 bool ShowAndActivate(QWidget* w);
+bool ShowAndActivate(TControl* form);
 
 // Makes a shown top-level widget the active window and waits for it.
 bool Activate(QWidget* w);
+bool Activate(TControl* form);
 
 // Whether the platform lets a program place its own windows on the screen
 // (X11 does; a Wayland compositor places them itself).
@@ -69,13 +79,56 @@ std::unique_ptr<TForm> MakeForm(int width = 400, int height = 300);
 
 // The centre of a widget in its own coordinates.
 QPoint Centre(const QWidget* w);
+QPoint Centre(const TControl* c);
 
 // Focuses a text box and selects its whole text (Ctrl+A).
 void SelectAll(QWidget* w);
+void SelectAll(TControl* c);
 
 // Replaces the whole text of a box the way a user does: select all, then
 // type it key by key (or delete it, when the new text is empty).
 void Retype(QWidget* w, const QString& text);
+void Retype(TControl* c, const QString& text);
 
 // Replaces the whole text of a box with the text pasted from the clipboard.
 void Paste(QWidget* w, const QString& text);
+void Paste(TControl* c, const QString& text);
+
+// The widgets of controls, in order.
+std::vector<QWidget*> Widgets(std::initializer_list<TControl*> controls);
+
+// Qt Test's key and mouse events sent to a control's widget.
+namespace QTest {
+inline void keyClick(TControl* c, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                     int delay = -1) {
+  keyClick(QtWidget(c), key, modifiers, delay);
+}
+inline void keyClicks(TControl* c, const QString& text,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier, int delay = -1) {
+  keyClicks(QtWidget(c), text, modifiers, delay);
+}
+inline void mouseClick(TControl* c, Qt::MouseButton button,
+                       Qt::KeyboardModifiers modifiers = Qt::KeyboardModifiers(),
+                       QPoint pos = QPoint(), int delay = -1) {
+  mouseClick(QtWidget(c), button, modifiers, pos, delay);
+}
+inline void mousePress(TControl* c, Qt::MouseButton button,
+                       Qt::KeyboardModifiers modifiers = Qt::KeyboardModifiers(),
+                       QPoint pos = QPoint(), int delay = -1) {
+  mousePress(QtWidget(c), button, modifiers, pos, delay);
+}
+inline void mouseRelease(TControl* c, Qt::MouseButton button,
+                         Qt::KeyboardModifiers modifiers = Qt::KeyboardModifiers(),
+                         QPoint pos = QPoint(), int delay = -1) {
+  mouseRelease(QtWidget(c), button, modifiers, pos, delay);
+}
+inline void mouseMove(TControl* c, QPoint pos = QPoint(), int delay = -1) {
+  mouseMove(QtWidget(c), pos, delay);
+}
+[[nodiscard]] inline bool qWaitForWindowExposed(TControl* c, int timeout = 5000) {
+  return qWaitForWindowExposed(QtWidget(c), timeout);
+}
+[[nodiscard]] inline bool qWaitForWindowActive(TControl* c, int timeout = 5000) {
+  return qWaitForWindowActive(QtWidget(c), timeout);
+}
+}  // namespace QTest

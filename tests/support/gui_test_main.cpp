@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "cannot start the GUI tests: %s\n", e.what());
     return 1;
   }
-  Application->SetTitle(QStringLiteral("Test title"));
+  Application->SetTitle("Test title");
   InstallControlAccessibility();
   return RUN_ALL_TESTS();
 }

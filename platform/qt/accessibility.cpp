@@ -10,9 +10,8 @@
 #include <QTextDocument>
 #include <algorithm>
 
-#include "cspin.h"
-#include "openglpanel.h"
-#include "stdctrls.h"
+#include "qt_glpanel.h"
+#include "qt_peers.h"
 
 namespace {
 
@@ -28,15 +27,16 @@ class WholeWidget : public QAccessibleWidget {
 // The view: a picture whose description says what it shows now.
 class ViewAccessible : public WholeWidget {
  public:
-  explicit ViewAccessible(TOpenGLPanel* view)
+  explicit ViewAccessible(QtGLPanelPeer* view)
       : WholeWidget(view, QAccessible::Graphic), view_(view) {}
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Description && view_->Describe) return view_->Describe();
+    if (t == QAccessible::Description && view_->Owner() && view_->Owner()->Describe)
+      return view_->Description();
     return WholeWidget::text(t);
   }
 
  private:
-  TOpenGLPanel* view_;
+  QtGLPanelPeer* view_;
 };
 
 // The text interfaces of an editable box, over the few operations that
@@ -179,7 +179,7 @@ class LineBoxAccessible : public TextBoxAccessible {
 // A spin edit: a spin button whose value is its number, within its range.
 class SpinEditAccessible : public LineBoxAccessible, public QAccessibleValueInterface {
  public:
-  explicit SpinEditAccessible(TCSpinEdit* spin)
+  explicit SpinEditAccessible(QtSpinEditPeer* spin)
       : LineBoxAccessible(spin, QAccessible::SpinBox), spin_(spin) {}
 
   void* interface_cast(QAccessible::InterfaceType t) override {
@@ -189,19 +189,22 @@ class SpinEditAccessible : public LineBoxAccessible, public QAccessibleValueInte
 
   // Reading the value changes nothing: a text that is no number reads as
   // the value the spin edit would give it.
-  QVariant currentValue() const override { return spin_->ShownValue(); }
-  void setCurrentValue(const QVariant& value) override { spin_->SetValue(value.toInt()); }
-  QVariant maximumValue() const override { return spin_->MaxValue(); }
-  QVariant minimumValue() const override { return spin_->MinValue(); }
-  QVariant minimumStepSize() const override { return spin_->Increment(); }
+  QVariant currentValue() const override { return Spin() ? Spin()->ShownValue() : 0; }
+  void setCurrentValue(const QVariant& value) override {
+    if (Spin()) Spin()->SetValue(value.toInt());
+  }
+  QVariant maximumValue() const override { return Spin() ? Spin()->MaxValue() : 0; }
+  QVariant minimumValue() const override { return Spin() ? Spin()->MinValue() : 0; }
+  QVariant minimumStepSize() const override { return Spin() ? Spin()->Increment() : 0; }
 
  private:
-  TCSpinEdit* spin_;
+  TCSpinEdit* Spin() const { return spin_->Owner(); }
+  QtSpinEditPeer* spin_;
 };
 
 class MemoAccessible : public TextBoxAccessible {
  public:
-  explicit MemoAccessible(TMemo* memo)
+  explicit MemoAccessible(QPlainTextEdit* memo)
       : TextBoxAccessible(memo, QAccessible::EditableText), memo_(memo) {}
 
   QAccessible::State state() const override {
@@ -246,19 +249,19 @@ class MemoAccessible : public TextBoxAccessible {
   }
 
  private:
-  TMemo* memo_;
+  QPlainTextEdit* memo_;
 };
 
 QAccessibleInterface* DescribeControl(const QString&, QObject* object) {
   if (!object || !object->isWidgetType()) return nullptr;
-  if (auto* spin = qobject_cast<TCSpinEdit*>(object)) return new SpinEditAccessible(spin);
-  if (auto* memo = qobject_cast<TMemo*>(object)) return new MemoAccessible(memo);
-  if (auto* view = qobject_cast<TOpenGLPanel*>(object)) return new ViewAccessible(view);
-  if (auto* panel = qobject_cast<TPanel*>(object))
+  if (auto* spin = dynamic_cast<QtSpinEditPeer*>(object)) return new SpinEditAccessible(spin);
+  if (auto* memo = dynamic_cast<QtMemoPeer*>(object)) return new MemoAccessible(memo);
+  if (auto* view = dynamic_cast<QtGLPanelPeer*>(object)) return new ViewAccessible(view);
+  if (auto* panel = dynamic_cast<QtPanelPeer*>(object))
     return new QAccessibleWidget(panel, QAccessible::Pane);
   // A form: a top-level window of the layer.
   auto* widget = static_cast<QWidget*>(object);
-  if (widget->isWindow() && dynamic_cast<TControl*>(widget))
+  if (widget->isWindow() && dynamic_cast<QtFormPeer*>(widget))
     return new QAccessibleWidget(widget, QAccessible::Window);
   return nullptr;
 }

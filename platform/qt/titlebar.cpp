@@ -1,8 +1,9 @@
 #include "titlebar.h"
 
+#include "wayland.h"
+
 #include <QDialog>
 
-#include <wayland-client.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,28 +16,6 @@
 #include <cstring>
 
 namespace {
-// Whether the compositor offers to draw the decorations of its clients'
-// windows (the xdg-decoration protocol), which the toolkit then asks for.
-// A compositor that cannot be reached offers nothing.
-bool CompositorDrawsDecorations() {
-  wl_display* display = wl_display_connect(nullptr);
-  if (!display) return false;
-  bool offered = false;
-  wl_registry* registry = wl_display_get_registry(display);
-  static const wl_registry_listener listener = {
-      [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
-        if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
-          *static_cast<bool*>(data) = true;
-      },
-      [](void*, wl_registry*, uint32_t) {},
-  };
-  wl_registry_add_listener(registry, &listener, &offered);
-  wl_display_roundtrip(display);
-  wl_registry_destroy(registry);
-  wl_display_disconnect(display);
-  return offered;
-}
-
 enum class BarAction { Minimise, Maximise, Close };
 
 // The width of the frame's edges by which the window is resized, and how

@@ -1,9 +1,0 @@
-#include "startup.h"
-
-#include "accessibility.h"
-#include "openglpanel.h"
-
-void PrepareStartUp() {
-  TOpenGLPanel::MakeContextAhead();
-  InstallControlAccessibility();
-}
