@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "app_texts.h"
+#include "epure_companion.h"
 #include "epure.h"
 #include "forms.h"
 
@@ -81,11 +82,6 @@ class EpureWindow : public QWidget {
   EpureView* view_;
 };
 
-// Opens the épure window beside the main window, or, when it is open,
-// raises and activates it.  It goes with the main window.
-void ShowEpureWindow(TForm* main);
 // The window once ShowEpureWindow has made it; nullptr before, and again
 // once the main window is gone.
 EpureWindow* TheEpureWindow();
-// Takes the point from the view state into the window, when there is one.
-void EpureFollowPoint();

@@ -44,8 +44,10 @@ void ViewHand::MenuKey(TObject*) {
 }
 
 void ViewHand::RunMenu(double x, double y) {
-  const std::unique_ptr<TPopupMenu> menu = MakeMenu();
-  menu->Popup(view_, x, y);
+  // Kept until the next one opens: where menus cannot wait (the page's),
+  // the item is picked after Popup has returned.
+  menu_ = MakeMenu();
+  menu_->Popup(view_, x, y);
 }
 
 void ViewHand::MouseMove(TObject*, TMouseButton, double x, double y) {

@@ -59,4 +59,5 @@ class ViewHand : public TObject {
   double press_y_ = 0;
   int x_at_press_ = 0;
   int y_at_press_ = 0;
+  std::unique_ptr<TPopupMenu> menu_;
 };

@@ -1,12 +1,10 @@
 #include "wiring.h"
 
-#include <QObject>
-#include <QWidget>
+#include <memory>
 
 #include "app_texts.h"
-#include "epure_window.h"
+#include "epure_companion.h"
 #include "main_window.h"
-#include "qt_access.h"
 #include "startup.h"
 #include "view_hand.h"
 
@@ -14,15 +12,27 @@ namespace {
 ViewHand* g_hand = nullptr;
 
 void ShowEpure(TObject*) { ShowEpureWindow(Form1); }
+
+// Goes with the form, before its controls: the hand goes with it.
+class ForgetHand : public TObject {
+ public:
+  explicit ForgetHand(ViewHand* hand) : hand_(hand) {}
+  ~ForgetHand() override {
+    if (g_hand == hand_) g_hand = nullptr;
+  }
+
+ private:
+  ViewHand* hand_;
+};
 }  // namespace
 
-QString ApplicationTitle() { return QStringLiteral("Зорвата. v2"); }
+String ApplicationTitle() { return "Зорвата. v2"; }
 
 ViewHand* TheViewHand() { return g_hand; }
 
 void CreateMainWindow() {
   PrepareStartUp();
-  Application->SetTitle(StdStr(ApplicationTitle()));
+  Application->SetTitle(ApplicationTitle());
   Application->CreateForm(Form1);
 
   // The view turned by dragging, through the two angle track bars, and its
@@ -30,9 +40,7 @@ void CreateMainWindow() {
   ViewHand* hand = ViewHand::Attach(Form1, Form1->OpenGLPanel1, Form1->TrackBar1, Form1->TrackBar2);
   hand->OnShowEpure = TNotifyEvent(ShowEpure);
   g_hand = hand;
-  QObject::connect(QtWidget(Form1), &QObject::destroyed, [hand] {
-    if (g_hand == hand) g_hand = nullptr;
-  });
+  Form1->AddComponent(std::make_unique<ForgetHand>(hand));
 
   // The épure follows every change of a coordinate, once the form's own
   // handler has written it into the view state and repainted the view.

@@ -2,14 +2,14 @@
 // another.  The one place that says what is wired to what.
 #pragma once
 
-#include <QString>
+#include "types.h"
 
 class ViewHand;
 
 // The application's title: the name of the program's button on the task
 // bar, the name a screen reader gives the application, the caption of its
 // boxes.
-QString ApplicationTitle();
+String ApplicationTitle();
 
 // Start-up as the program runs it, up to showing the window: the process's
 // own set-up (PrepareStartUp), the title set, the main window made (Form1,

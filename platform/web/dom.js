@@ -39,7 +39,8 @@ mergeInto(LibraryManager.library, {
       var form = document.querySelector('#korvex > .kx-form');
       if (!form) return;
       var host = document.getElementById('korvex');
-      var w = form.offsetWidth, h = form.offsetHeight;
+      // Its size as laid out, shown or not yet.
+      var w = parseFloat(form.style.width) || 0, h = parseFloat(form.style.height) || 0;
       var room = document.documentElement;
       var scale = Math.min(1, room.clientWidth / w, room.clientHeight / h);
       form.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
@@ -304,7 +305,9 @@ mergeInto(LibraryManager.library, {
 
   kx_set_visible__deps: ['$KX'],
   kx_set_visible: function(id, visible) {
-    KX.elements[id].style.display = visible ? '' : 'none';
+    var el = KX.elements[id];
+    el.style.display = visible ? '' : 'none';
+    if (el.classList.contains('kx-form')) KX.fit();
   },
 
   kx_showing__deps: ['$KX'],
@@ -323,7 +326,13 @@ mergeInto(LibraryManager.library, {
   },
 
   kx_focus__deps: ['$KX'],
-  kx_focus: function(id) { KX.elements[id].kxFocus.focus({preventScroll: true}); },
+  kx_focus: function(id) {
+    var el = KX.elements[id].kxFocus;
+    // While a box is up the focus stays in it; the control takes it when
+    // the box closes.
+    if (document.querySelector('.kx-modal')) KX.afterBox = el;
+    else el.focus({preventScroll: true});
+  },
 
   kx_focused__deps: ['$KX'],
   kx_focused: function(id) { return document.activeElement === KX.elements[id].kxFocus ? 1 : 0; },
@@ -384,19 +393,25 @@ mergeInto(LibraryManager.library, {
   },
 
   // The size the text of a label takes, width * 65536 + height.
+  // The size the text of a label takes in its font, width * 65536 +
+  // height; measured apart, so that a label not shown yet has its size too.
   kx_text_size__deps: ['$KX'],
   kx_text_size: function(id) {
     var el = KX.elements[id];
-    var w = el.style.width, h = el.style.height;
-    el.style.width = 'auto';
-    el.style.height = 'auto';
-    var r = el.getBoundingClientRect();
-    var scale = el.offsetWidth && r.width ? el.offsetWidth / r.width : 1;
-    var width = Math.ceil(el.offsetWidth || r.width * scale);
-    var height = Math.ceil(el.offsetHeight || r.height * scale);
-    el.style.width = w;
-    el.style.height = h;
-    return width * 65536 + height;
+    var probe = KX.probe;
+    if (!probe) {
+      probe = KX.probe = document.createElement('div');
+      probe.className = 'kx-label';
+      probe.setAttribute('aria-hidden', 'true');
+      probe.style.cssText = 'position:absolute;left:-10000px;top:0;visibility:hidden;';
+      document.body.appendChild(probe);
+    }
+    ['fontFamily', 'fontSize', 'fontWeight', 'fontStyle'].forEach(function(p) {
+      probe.style[p] = el.style[p] || getComputedStyle(el)[p];
+    });
+    probe.textContent = el.textContent;
+    var r = probe.getBoundingClientRect();
+    return Math.ceil(r.width) * 65536 + Math.ceil(r.height);
   },
 
   kx_set_range__deps: ['$KX'],
@@ -510,7 +525,9 @@ mergeInto(LibraryManager.library, {
     var before = document.activeElement;
     var close = function() {
       back.remove();
-      if (before && before.focus) before.focus({preventScroll: true});
+      var next = KX.afterBox || before;
+      KX.afterBox = null;
+      if (next && next.focus) next.focus({preventScroll: true});
       KX.send(0, KX.BOX_CLOSED, token);
     };
     ok.addEventListener('click', close);

@@ -289,6 +289,13 @@ class FormPeer : public Element<TFormPeer> {
     }
     if (first && first_) first_->SetFocus();
   }
+  // The window's place is the page's: its own is kept, not used.
+  void SetBounds(const TRect& r) override {
+    const bool resized = r.Width != bounds_.Width || r.Height != bounds_.Height;
+    bounds_ = r;
+    kx_set_bounds(id_, 0, 0, r.Width, r.Height);
+    if (resized) Resized();
+  }
   void SetCaption(const String& c) override { kx_set_caption(id_, c.c_str()); }
   void SetClientSize(int width, int height) override {
     TRect r = bounds_;

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kTitle = ApplicationTitle();
+const QString kTitle = QString::fromStdString(ApplicationTitle());
 
 using MainWindow = MainWindowTest;
 

@@ -26,12 +26,13 @@ import zlib
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.by import By
 
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 BROWSER_ARGS = ["--headless=new", "--no-sandbox", "--use-angle=swiftshader",
-                "--enable-unsafe-swiftshader", "--window-size=800,700",
+                "--enable-unsafe-swiftshader", "--window-size=1280,900",
                 "--force-device-scale-factor=1", "--lang=ru"]
 
 
@@ -217,6 +218,10 @@ class Page:
         """Presses and releases the keys in turn (selenium's Keys for the
         special ones) on the focused element."""
         ActionChains(self.driver).send_keys(*keys).perform()
+
+    def chord(self, modifier, key):
+        """A key pressed while a modifier (Keys.SHIFT, Keys.CONTROL) is held."""
+        ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
 
     def click(self, element_id, dx=0, dy=0, button="left"):
         """A click at (dx, dy) from the element's centre; button "right"

@@ -116,7 +116,7 @@ class Hand(unittest.TestCase):
         self.page.set_state(X="100")
         self.assertEqual(self.page.script(description), "A₁ (100; 40), A₂ (100; 60), A₃ (40; 60)")
         # Its menu, by the menu key on the picture, saves the SVG.
-        self.page.press(Keys.SHIFT + Keys.F10)
+        self.page.chord(Keys.SHIFT, Keys.F10)
         self.pick("Сохранить как SVG")
         svg = self.downloaded("epure.svg").decode("utf-8")
         circles = {m[0]: (float(m[1]), float(m[2])) for m in re.findall(

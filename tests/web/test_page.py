@@ -188,7 +188,7 @@ class Harness(unittest.TestCase):
                 "window.seen = [];"
                 "var view = document.getElementById('view');"
                 "view.tabIndex = 0; view.focus();"
-                "['keydown', 'mousedown', 'mouseup', 'contextmenu', 'touchstart', 'touchmove',"
+                "['keydown', 'pointerdown', 'pointerup', 'contextmenu', 'touchstart', 'touchmove',"
                 " 'touchend'].forEach(function (t) {"
                 "  document.addEventListener(t, function (e) {"
                 "    var p = e.touches && e.touches[0] ||"
@@ -212,10 +212,10 @@ class Harness(unittest.TestCase):
 
             self.assertIn(["keydown", "ArrowLeft", 0, 0], seen)
             self.assertIn(["keydown", "a", 0, 0], seen)
-            self.assertTrue(at("mousedown", 10, 20), seen)
+            self.assertTrue(at("pointerdown", 10, 20), seen)
             self.assertTrue(at("contextmenu", 0, 0), seen)
-            self.assertTrue(at("mousedown", 0, 0), seen)  # the drag's start
-            self.assertTrue(at("mouseup", 60, 40), seen)  # and its end
+            self.assertTrue(at("pointerdown", 0, 0), seen)  # the drag's start
+            self.assertTrue(at("pointerup", 60, 40), seen)  # and its end
             self.assertIn(["touchstart", "", 100, 100], seen)
             self.assertIn(["touchmove", "", 150, 120], seen)
             self.assertEqual(seen[-1][0], "touchend")

@@ -95,12 +95,14 @@ class Window(unittest.TestCase):
             "return a ? (a.getAttribute('aria-label') || a.textContent) : null;")
 
     def type_into(self, name, text):
-        """Replaces a box's text as the user would: select all, type."""
+        """Focuses a box and replaces its text at once, as a paste over a
+        selection does (typed a key at a time, the handlers would rewrite
+        the box after each key, as on the desktop)."""
         self.page.script(
             "const [n] = arguments;"
-            "const e = Array.from(document.querySelectorAll('#korvex [aria-label]'))"
-            "  .find(x => x.getAttribute('aria-label') === n); e.focus(); e.select();", name)
-        self.page.press(*(text or Keys.BACKSPACE))
+            "Array.from(document.querySelectorAll('#korvex [aria-label]'))"
+            "  .find(x => x.getAttribute('aria-label') === n).focus();", name)
+        self.page.set_state(**{name: text})
 
     def description(self):
         return self.page.script(
