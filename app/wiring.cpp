@@ -1,17 +1,21 @@
 #include "wiring.h"
 
-#include <QObject>
-#include <QWidget>
+#include <memory>
 
 #include "app_texts.h"
 #include "epure_window.h"
 #include "main_window.h"
-#include "qt_access.h"
 #include "startup.h"
 #include "view_hand.h"
 
 namespace {
 ViewHand* g_hand = nullptr;
+
+// Forgets the hand when the form that owns it goes; a component of the
+// form made after the hand, so it goes first.
+struct ForgetTheHand : TObject {
+  ~ForgetTheHand() override { g_hand = nullptr; }
+};
 
 void ShowEpure(TObject*) { ShowEpureWindow(Form1); }
 }  // namespace
@@ -22,7 +26,7 @@ ViewHand* TheViewHand() { return g_hand; }
 
 void CreateMainWindow() {
   PrepareStartUp();
-  Application->SetTitle(StdStr(ApplicationTitle()));
+  Application->SetTitle(ApplicationTitle().toStdString());
   Application->CreateForm(Form1);
 
   // The view turned by dragging, through the two angle track bars, and its
@@ -30,9 +34,7 @@ void CreateMainWindow() {
   ViewHand* hand = ViewHand::Attach(Form1, Form1->OpenGLPanel1, Form1->TrackBar1, Form1->TrackBar2);
   hand->OnShowEpure = TNotifyEvent(ShowEpure);
   g_hand = hand;
-  QObject::connect(QtWidget(Form1), &QObject::destroyed, [hand] {
-    if (g_hand == hand) g_hand = nullptr;
-  });
+  Form1->AddComponent(std::make_unique<ForgetTheHand>());
 
   // The épure follows every change of a coordinate, once the form's own
   // handler has written it into the view state and repainted the view.
