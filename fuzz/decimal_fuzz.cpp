@@ -1,5 +1,7 @@
 // Fuzzes the reading of an angle text: any bytes, under any of the
-// separators a region uses, against the grammar written a second way.
+// separators a region uses, against the grammar written a second way.  The
+// reader takes the bytes as they are (UTF-8, or not); the grammar reads
+// them as the toolkit decodes them.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   static const char16_t separators[] = {u'.', u',', u'\u066B', u'\u00B7'};
   const QChar separator(separators[data[0] % 4]);
-  const QString text =
-      QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
-  const std::optional<double> got = TextToFloat(text, separator);
+  const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  const QString text = reference::Decoded(bytes);
+  const std::optional<double> got = TextToFloat(bytes, QString(separator).toStdString());
   const std::optional<double> want = reference::Decimal(text, separator);
   const bool same =
       got.has_value() == want.has_value() &&

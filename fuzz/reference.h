@@ -7,6 +7,7 @@
 #include <locale.h>
 #include <regex.h>
 #include <QString>
+#include <QStringDecoder>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
@@ -15,6 +16,15 @@
 #include <string>
 
 namespace reference {
+
+// The bytes as a whole text in UTF-8, as a text box holds it: invalid
+// sequences, and one cut off at the end, become U+FFFD, and a byte order
+// mark at the start stays a character (QString::fromUtf8 would drop it).
+inline QString Decoded(const std::string& bytes) {
+  QStringDecoder decoder(QStringDecoder::Utf8,
+                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+  return decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
 
 // The text as bytes for the regular expressions: ASCII stays, the
 // separator becomes '\x01', anything else becomes '\x02' (which no rule

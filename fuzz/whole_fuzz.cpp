@@ -8,9 +8,9 @@
 #include "sysutils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const QString text =
-      QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  const std::optional<int> got = TextToWhole(text);
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const QString text = reference::Decoded(bytes);
+  const std::optional<int> got = TextToWhole(bytes);
   const std::optional<int> want = reference::Whole(text);
   if (got != want) {
     std::fprintf(stderr, "mismatch for '%s': got %s%d, want %s%d\n", text.toUtf8().constData(),

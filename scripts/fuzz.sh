@@ -25,7 +25,7 @@ if [[ ${1:-} == --seconds ]]; then
   limit=(-max_total_time="${2:?seconds}")
 fi
 
-for target in decimal_fuzz whole_fuzz; do
+for target in decimal_fuzz decimal_fuzz_plain whole_fuzz; do
   corpus=$(mktemp -d)
   echo "fuzz: $target ${limit[*]}"
   start=$(date +%s)
