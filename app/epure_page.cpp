@@ -40,8 +40,8 @@ class PageEpure : public TObject {
     x_ = viewState.xn;
     y_ = viewState.yn;
     z_ = viewState.zn;
-    const epure::Drawing drawing = epure::Layout(x_, y_, z_, window_.Peer()->PictureWidth(),
-                                                 window_.Peer()->PictureHeight());
+    const epure::Drawing drawing =
+        epure::Layout(x_, y_, z_, window_.Peer()->PictureWidth(), window_.Peer()->PictureHeight());
     window_.Peer()->SetPicture(epure::Svg(drawing, "Liberation Sans"),
                                epure::Description(x_, y_, z_));
   }
@@ -50,7 +50,8 @@ class PageEpure : public TObject {
     // The menu lives until the next one: the page's menus return at once.
     menu_ = std::make_unique<TPopupMenu>(main_);
     menu_->SetAccessibleName("Меню эпюра");
-    menu_->AddItem(kCopyPictureItem, TNotifyEvent([this](TObject*) { window_.Peer()->CopyAsPng(); }));
+    menu_->AddItem(kCopyPictureItem,
+                   TNotifyEvent([this](TObject*) { window_.Peer()->CopyAsPng(); }));
     menu_->AddItem("Сохранить как PNG",
                    TNotifyEvent([this](TObject*) { window_.Peer()->SaveAsPng("epure"); }));
     menu_->AddItem("Сохранить как SVG",

@@ -10,8 +10,8 @@
 #include <QWidget>
 
 #include "app_texts.h"
-#include "epure_companion.h"
 #include "epure.h"
+#include "epure_companion.h"
 #include "forms.h"
 
 class QMenu;

@@ -37,7 +37,21 @@ double ReadCheckedAscii(const char* ascii) {
 }
 }  // namespace
 
+namespace {
+String& RegionalSeparator() {
+  static String separator;
+  return separator;
+}
+}  // namespace
+
+void SetRegionalDecimalSeparator(const String& separator) {
+  if (!separator.empty() &&
+      separator.size() == Utf8Length(static_cast<unsigned char>(separator[0])))
+    RegionalSeparator() = separator;
+}
+
 String DecimalSeparator() {
+  if (!RegionalSeparator().empty()) return RegionalSeparator();
   const lconv* lc = std::localeconv();
   if (lc && lc->decimal_point && lc->decimal_point[0]) {
     const String sep = lc->decimal_point;

@@ -15,6 +15,12 @@ class EConvertError : public Exception {
 // character, in UTF-8; "." where the setting has none or more than one.
 String DecimalSeparator();
 
+// Where the C library does not know the user's regional settings (the
+// page's has only the "C" locale), the toolkit's side tells the layer the
+// separator they give; DecimalSeparator returns it from then on.  An empty
+// or longer text than one character is ignored.
+void SetRegionalDecimalSeparator(const String& separator);
+
 // Reads a decimal number: optional blanks, an optional sign, digits with at
 // most one decimal separator (one character, in UTF-8), an optional
 // exponent (E or e, an optional sign, digits), optional blanks, and nothing

@@ -52,8 +52,7 @@ void Text(std::string& svg, const Label& label, int pixels, const char* cls) {
                                                      : "text-after-edge";
   svg += "<text class=\"" + std::string(cls) + "\" x=\"" + Num(label.anchor.x) + "\" y=\"" +
          Num(label.anchor.y) + "\" font-size=\"" + std::to_string(pixels) + "\" text-anchor=\"" +
-         anchor + "\" dominant-baseline=\"" + baseline + "\">" + Escaped(label.text) +
-         "</text>\n";
+         anchor + "\" dominant-baseline=\"" + baseline + "\">" + Escaped(label.text) + "</text>\n";
 }
 
 void Circle(std::string& svg, const Pt& p, double r, std::int32_t colour, const char* name) {
@@ -64,14 +63,16 @@ void Circle(std::string& svg, const Pt& p, double r, std::int32_t colour, const 
 }  // namespace
 
 std::string Svg(const Drawing& d, const std::string& font_family) {
-  std::string svg =
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(d.width) + "\" height=\"" +
-      Num(d.height) + "\" viewBox=\"0 0 " + Num(d.width) + " " + Num(d.height) + "\">\n";
-  svg += "<rect width=\"" + Num(d.width) + "\" height=\"" + Num(d.height) + "\" fill=\"#efefef\"/>\n";
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(d.width) +
+                    "\" height=\"" + Num(d.height) + "\" viewBox=\"0 0 " + Num(d.width) + " " +
+                    Num(d.height) + "\">\n";
+  svg +=
+      "<rect width=\"" + Num(d.width) + "\" height=\"" + Num(d.height) + "\" fill=\"#efefef\"/>\n";
   // Axes a dark grey, linking lines a lighter one, both thin.
   svg += "<g class=\"axes\" stroke=\"#606060\" stroke-width=\"1\" stroke-linecap=\"butt\">\n";
   for (const Segment* axis : {&d.axisX, &d.axisZ, &d.axisYDown, &d.axisYRight}) Line(svg, *axis);
-  svg += "</g>\n<g class=\"links\" stroke=\"#8c8c8c\" stroke-width=\"1\" stroke-linecap=\"butt\">\n";
+  svg +=
+      "</g>\n<g class=\"links\" stroke=\"#8c8c8c\" stroke-width=\"1\" stroke-linecap=\"butt\">\n";
   for (const Segment* link : {&d.constantLine, &d.a1a2, &d.a2a3, &d.a1ToBend, &d.bendToA3})
     Line(svg, *link);
   svg += "</g>\n";

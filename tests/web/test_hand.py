@@ -80,7 +80,7 @@ class Hand(unittest.TestCase):
     def test_a_finger_drag_turns_the_view_and_not_the_page(self):
         x, y = self.page.centre("view")
         before = self.page.script("return [window.scrollX, window.scrollY]")
-        self.page.swipe((x, y), (x - 40, y - 20), steps=8)
+        self.page.swipe((x, y), (x - 40, y - 20), steps=4)
         self.assertEqual(self.angles(), [20, 0])
         self.assertEqual(self.page.script("return [window.scrollX, window.scrollY]"), before)
 
