@@ -174,10 +174,14 @@ def main():
     # For information: the median of the ratios of each page load to the
     # reference's load right after it.
     pairs = statistics.median(p / r for p, r in zip(times["page"], times["reference"]))
+    # And the fastest load of each, the one the machine's other work
+    # disturbed least.
+    fastest = min(times["page"]) / min(times["reference"])
     figures["pair_ratio_median"] = pairs
+    figures["fastest_ratio"] = fastest
     print("web_bench: page / reference = %.2f (goal at most %.1f): %s; the median of the "
-          "loads' pairs %.2f" % (ratio, RATIO_GOAL, "met" if ratio <= RATIO_GOAL else "NOT met",
-                                 pairs))
+          "loads' pairs %.2f, the fastest loads' %.2f" % (
+              ratio, RATIO_GOAL, "met" if ratio <= RATIO_GOAL else "NOT met", pairs, fastest))
     for name, folder in (("page", site), ("reference", reference)):
         raw, packed = sizes(folder)
         got = sum(e["bytes"] for e in loaded[name])
