@@ -15,6 +15,13 @@
 #
 # The results are printed and also written as JSON next to the programs
 # (BUILD_DIR/bench/<name>.json).
+#
+# web_bench, the page's (bench/web_bench.py: its start-up time against the
+# least Emscripten program drawing the same frame, and its size), is run
+# with the others, or alone: bash scripts/bench.sh web_bench [--runs=N].  It
+# builds the page (scripts/web.sh) and its reference itself, runs headless
+# chromium and needs no display; it takes the arguments that are not
+# Google Benchmark's (--benchmark_*).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -25,6 +32,39 @@ if (($# > 0)) && [[ $1 != -* ]]; then
   IFS=, read -ra only <<<"$1"
   shift
 fi
+# web_bench runs with every program, or when named.
+web=1
+if ((${#only[@]} > 0)); then
+  web=0
+  rest=()
+  for name in "${only[@]}"; do
+    if [[ $name == web_bench ]]; then web=1; else rest+=("$name"); fi
+  done
+  if ((${#rest[@]} == 0)); then
+    only=()
+    web_only=1
+  else
+    only=("${rest[@]}")
+  fi
+fi
+
+# The page's benchmark, with the arguments that are its own.
+run_web_bench() {
+  local args=() arg
+  for arg in "$@"; do
+    [[ $arg == --benchmark_* ]] || args+=("$arg")
+  done
+  [[ ${KORVEX_BENCH_NO_BUILD:-} == 1 ]] && args+=(--no-build)
+  mkdir -p "$BUILD_DIR/bench"
+  echo "bench: web_bench"
+  /usr/bin/python3 bench/web_bench.py --json="$BUILD_DIR/bench/web_bench.json" "${args[@]}" \
+    </dev/null
+}
+if [[ ${web_only:-} == 1 ]]; then
+  run_web_bench "$@"
+  exit
+fi
+
 if [[ ${KORVEX_BENCH_NO_BUILD:-} != 1 ]]; then
   bash scripts/build.sh -DKORVEX_BENCH=ON
 fi
@@ -68,5 +108,8 @@ done
 if ((found == 0)); then
   echo "bench: no benchmark programs in $BUILD_DIR/bench" >&2
   exit 1
+fi
+if ((web)); then
+  run_web_bench "$@" || rc=$?
 fi
 exit "$rc"

@@ -23,6 +23,9 @@ using namespace korvex_web;
 
 namespace {
 
+// The view's first frame is drawn: the page's benchmark (bench/web_bench.py) times it.
+EM_JS(void, MarkFirstFrame, (), { performance.mark('korvex-first-frame'); });
+
 // The colours of the layout's system colours, as the desktop's light
 // palette has them; 0xRRGGBB.
 int Rgb(TColor c) {
@@ -365,7 +368,7 @@ class GLPanelPeer : public Element<TGLPanelPeer> {
   void Repaint() override {
     if (!has_context_ || detached_ || !Showing()) return;
     owner_->DoPaint();
-    ++frames_;
+    if (++frames_ == 1) MarkFirstFrame();
     if (owner_->Describe) {
       String text = owner_->Describe();
       if (text != described_) kx_set_description(id_, text.c_str());
