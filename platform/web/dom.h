@@ -36,6 +36,7 @@ int kx_menu_open(int control, double x, double y, const char* items, int token);
 void kx_read_frame(int id, unsigned char* pixels, int width, int height);
 void kx_copy_frame(const unsigned char* pixels, int width, int height);
 void kx_save_frame(const unsigned char* pixels, int width, int height, const char* name);
+char* kx_decimal_separator();
 }
 
 namespace korvex_web {

@@ -286,6 +286,17 @@ mergeInto(LibraryManager.library, {
     return id;
   },
 
+  // The decimal separator of the browser's language, in memory the caller
+  // frees.
+  kx_decimal_separator: function() {
+    var languages = navigator.languages && navigator.languages.length ?
+        navigator.languages : undefined;
+    var part = new Intl.NumberFormat(languages).formatToParts(1.5).find(function(p) {
+      return p.type === 'decimal';
+    });
+    return allocateUTF8(part ? part.value : '.');
+  },
+
   kx_set_bounds__deps: ['$KX'],
   kx_set_bounds: function(id, left, top, width, height) {
     var el = KX.elements[id];

@@ -3,23 +3,14 @@
 // makes its context at once), and the elements carry their roles and
 // names themselves.  The user's decimal separator is the browser's, for
 // its language: the page's C library knows only the "C" locale.
-#include <emscripten.h>
-
 #include <cstdlib>
 
+#include "dom.h"
 #include "startup.h"
 #include "sysutils.h"
 
-namespace {
-EM_JS(char*, BrowserDecimalSeparator, (), {
-  var part = new Intl.NumberFormat().formatToParts(1.5).find(
-      function(p) { return p.type == = 'decimal'; });
-  return allocateUTF8(part ? part.value : '.');
-});
-}  // namespace
-
 void PrepareStartUp() {
-  char* separator = BrowserDecimalSeparator();
+  char* separator = kx_decimal_separator();
   SetRegionalDecimalSeparator(separator);
   std::free(separator);
 }

@@ -65,6 +65,9 @@ class Page:
         options.binary_location = CHROMIUM
         for arg in BROWSER_ARGS + self.extra_args + ["--user-data-dir=" + self.profile]:
             options.add_argument(arg)
+        # A Russian reader's browser: headless chromium takes its languages
+        # from this setting, not from --lang.
+        options.add_experimental_option("prefs", {"intl.accept_languages": "ru-RU,ru"})
         # port 0: selenium takes a free port for the driver.
         service = Service(executable_path=CHROMEDRIVER, port=0)
         try:

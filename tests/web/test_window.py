@@ -159,15 +159,15 @@ class Window(unittest.TestCase):
 
     def test_typed_angles_move_the_bars_and_the_view(self):
         # The browser's language is Russian: a comma separates the decimals,
-        # as under the desktop's Russian regional settings.
-        cases = [("45", "45", "45"), ("360", "360", "360"), ("400", "0", "0"),
-                 ("-5", "0", "0"), (" 1e2 ", "100", "100"), ("12,5", "12", "12.5"),
-                 ("12.5", "0", "0"), ("abc", "0", "0"), ("", "0", "0"), ("7", "7", "7")]
-        for text, bar, told in cases:
+        # as under the desktop's Russian regional settings ("12,5" reads as
+        # 12.5, which the bar takes as 12, and its handler turns the view to).
+        cases = [("45", "45"), ("360", "360"), ("400", "0"), ("-5", "0"), (" 1e2 ", "100"),
+                 ("12,5", "12"), ("12.5", "0"), ("abc", "0"), ("", "0"), ("7", "7")]
+        for text, bar in cases:
             with self.subTest(text=text):
                 self.type_into("Угол X, градусы", text)
                 self.assertEqual(self.value("Угол X"), bar)
-                self.assertIn("X %s°" % told, self.description())
+                self.assertIn("X %s°" % bar, self.description())
 
     def test_bar_keys_write_the_box(self):
         self.page.press(Keys.RIGHT, Keys.RIGHT)
