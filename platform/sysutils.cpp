@@ -1,6 +1,7 @@
 #include "sysutils.h"
 
 #include <locale.h>
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
@@ -158,15 +159,47 @@ std::optional<int> TextToWhole(const String& text) {
 String IntToStr(int value) { return std::to_string(value); }
 
 String FloatToStrG(double value, int precision) {
-  char text[64];
-  const int n = std::snprintf(text, sizeof text, "%.*g", precision, value);
-  String written(text, n > 0 ? static_cast<std::size_t>(n) : 0);
-  // The C library writes the region's separator; the text keeps ".".
-  const lconv* lc = std::localeconv();
-  if (lc && lc->decimal_point && String(lc->decimal_point) != ".") {
-    const String sep = lc->decimal_point;
-    if (const std::size_t at = written.find(sep); at != String::npos)
-      written.replace(at, sep.size(), ".");
+  if (value == 0) return "0";
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  precision = std::clamp(precision, 1, 17);
+  // Every digit of the value: printf writes a double's decimal expansion
+  // exactly, and 800 digits hold the longest (a subnormal number's 767).
+  static thread_local char text[1024];
+  std::snprintf(text, sizeof text, "%.800e", std::fabs(value));
+  String digits;
+  const char* p = text;
+  for (; *p && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') digits.push_back(*p);  // the region's point left out
+  int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+  // Rounded half up at the precision's digit.
+  const bool up = digits[static_cast<std::size_t>(precision)] >= '5';
+  digits.resize(static_cast<std::size_t>(precision));
+  if (up) {
+    int i = precision - 1;
+    while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9')
+      digits[static_cast<std::size_t>(i--)] = '0';
+    if (i >= 0) {
+      ++digits[static_cast<std::size_t>(i)];
+    } else {
+      digits.insert(digits.begin(), '1');
+      digits.pop_back();
+      ++exponent;
+    }
   }
-  return written;
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  String written = value < 0 ? "-" : "";
+  if (exponent < -4 || exponent >= precision) {
+    written += digits[0];
+    if (digits.size() > 1) written += "." + digits.substr(1);
+    char tail[16];
+    std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    return written + tail;
+  }
+  if (exponent < 0)
+    return written + "0." + String(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  const auto whole = static_cast<std::size_t>(exponent) + 1;
+  if (digits.size() <= whole) return written + digits + String(whole - digits.size(), '0');
+  return written + digits.substr(0, whole) + "." + digits.substr(whole);
 }

@@ -38,7 +38,9 @@ std::optional<int> TextToWhole(const String& text);
 
 String IntToStr(int value);
 
-// The number written as printf's "%.*g" writes it: `precision` significant
-// digits, in fixed or exponent form, whichever is shorter, with no trailing
-// zeros; "." as the separator, whatever the region.
+// The number written with `precision` (1 to 17) significant digits, as
+// the desktop's toolkit writes it (QString::number(v, 'g', precision)):
+// fixed or exponent form as printf's "%g" chooses, no trailing zeros, "."
+// as the separator whatever the region, the digits rounded half away from
+// zero (printf rounds an exact half to even), and zero unsigned.
 String FloatToStrG(double value, int precision);

@@ -1,6 +1,7 @@
 // Numbers written as text without the toolkit: the view's description
 // wrote them with QString::number(v, 'g', 6), and FloatToStrG must write
-// the very same text, whatever the region's separator.
+// the very same text, whatever the region's separator: also where printf's
+// "%.6g" differs (an exact half rounded to even, a signed zero).
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -23,6 +24,9 @@ TEST(FloatToStrG, WritesWhatQtWrote) {
                           -20.0,   0.000123, 99.9999, 99.99995, 100.00005, FLT_MAX,  FLT_MIN,
                           1.0 / 3, 2.0 / 3,  1e-300,  5e-324,   -1e-7,     HUGE_VAL, -HUGE_VAL};
   for (double v : table) ExpectSameAsQt(v);
+  for (int p : {1, 2, 3, 10, 17})
+    for (double v : {0.15, 2.5, 1234.125, 1e-7, 6.02214076e23})
+      EXPECT_EQ(FloatToStrG(v, p), QString::number(v, 'g', p).toStdString()) << v << " to " << p;
   // The values a float angle or coordinate takes.
   std::mt19937 random(7);
   std::uniform_real_distribution<float> any(-1000.0f, 1000.0f);
@@ -37,6 +41,7 @@ TEST(FloatToStrG, KeepsThePointUnderACommaRegion) {
   if (!std::setlocale(LC_NUMERIC, "ru_RU.UTF-8")) GTEST_SKIP() << "no ru_RU.UTF-8 locale";
   EXPECT_EQ(FloatToStrG(45.5, 6), "45.5");
   ExpectSameAsQt(0.125);
+  ExpectSameAsQt(1.5e-7);
   std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
