@@ -8,7 +8,12 @@
 #include <QOpenGLContext>
 #include <QScreen>
 #include <QTest>
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "gui_support.h"
 #include "main_window.h"
@@ -19,6 +24,40 @@
 namespace {
 
 const QString kTitle = QString::fromStdString(ApplicationTitle());
+
+// A row of the main window's table of controls (tests/data), which the
+// page's tests read too.
+struct ControlRow {
+  std::string control, parent;
+  int left = 0, top = 0, width = 0, height = 0;
+  bool sizedToText = false;
+  std::string name, role, caption;
+};
+
+std::vector<ControlRow> ReadControlsTable(const char* path) {
+  std::ifstream in(path);
+  std::vector<ControlRow> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> f;
+    std::stringstream fields(line);
+    for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
+    if (f.size() != 9) ADD_FAILURE() << "a row without nine fields: " << line;
+    if (f.size() != 9) continue;
+    ControlRow row{f[0], f[1], std::stoi(f[2]), std::stoi(f[3])};
+    row.sizedToText = f[4] == "text";
+    if (!row.sizedToText) {
+      row.width = std::stoi(f[4]);
+      row.height = std::stoi(f[5]);
+    }
+    row.name = f[6];
+    row.role = f[7];
+    row.caption = f[8];
+    rows.push_back(row);
+  }
+  return rows;
+}
 
 using MainWindow = MainWindowTest;
 
@@ -38,44 +77,47 @@ TEST_F(MainWindow, StartsWithTheLayoutsPlacesAndSizes) {
   }
 
   Form1->Panel3->Show();  // to see its place; FormCreate hid it
-  struct Case {
-    const char* name;
-    TControl* c;
-    TControl* parent;
-    QRect rect;
-    bool sizedToText;
+  // The table the page's tests check the page's window against too.
+  const std::map<std::string, TControl*> controls = {
+      {"Form1", Form1},
+      {"OpenGLPanel1", Form1->OpenGLPanel1},
+      {"Panel1", Form1->Panel1},
+      {"Label1", Form1->Label1},
+      {"TrackBar1", Form1->TrackBar1},
+      {"TrackBar2", Form1->TrackBar2},
+      {"Edit1", Form1->Edit1},
+      {"Edit2", Form1->Edit2},
+      {"Panel2", Form1->Panel2},
+      {"Label4", Form1->Label4},
+      {"Label2", Form1->Label2},
+      {"BitBtn1", Form1->BitBtn1},
+      {"CheckBox1", Form1->CheckBox1},
+      {"CSpinEdit1", Form1->CSpinEdit1},
+      {"CSpinEdit2", Form1->CSpinEdit2},
+      {"CSpinEdit3", Form1->CSpinEdit3},
+      {"Panel3", Form1->Panel3},
+      {"Label5", Form1->Label5},
+      {"Memo1", Form1->Memo1},
   };
-  const Case cases[] = {
-      {"OpenGLPanel1", Form1->OpenGLPanel1, Form1, {0, 0, 480, 519}, false},
-      {"Panel1", Form1->Panel1, Form1, {480, 0, 324, 519}, false},
-      {"Label1", Form1->Label1, Form1->Panel1, {8, 16, 305, 16}, true},
-      {"TrackBar1", Form1->TrackBar1, Form1->Panel1, {8, 48, 257, 45}, false},
-      {"TrackBar2", Form1->TrackBar2, Form1->Panel1, {8, 96, 257, 45}, false},
-      {"Edit1", Form1->Edit1, Form1->Panel1, {272, 48, 41, 32}, false},
-      {"Edit2", Form1->Edit2, Form1->Panel1, {272, 88, 41, 32}, false},
-      {"Panel2", Form1->Panel2, Form1->Panel1, {1, 344, 322, 174}, false},
-      {"Label4", Form1->Label4, Form1->Panel2, {24, 144, 210, 13}, false},
-      {"Label2", Form1->Label2, Form1->Panel2, {32, 8, 264, 24}, true},
-      {"BitBtn1", Form1->BitBtn1, Form1->Panel2, {208, 96, 83, 33}, false},
-      {"CheckBox1", Form1->CheckBox1, Form1->Panel2, {72, 104, 89, 25}, false},
-      {"CSpinEdit1", Form1->CSpinEdit1, Form1->Panel2, {32, 40, 65, 34}, false},
-      {"CSpinEdit2", Form1->CSpinEdit2, Form1->Panel2, {128, 40, 65, 34}, false},
-      {"CSpinEdit3", Form1->CSpinEdit3, Form1->Panel2, {224, 40, 65, 34}, false},
-      {"Panel3", Form1->Panel3, Form1->Panel1, {1, 136, 322, 208}, false},
-      {"Label5", Form1->Label5, Form1->Panel3, {64, 8, 182, 24}, true},
-      {"Memo1", Form1->Memo1, Form1->Panel3, {16, 40, 289, 121}, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.c->Parent(), c.parent);
-    EXPECT_EQ(QtWidget(c.c)->parentWidget(), QtWidget(c.parent));
-    const QRect g = QtWidget(c.c)->geometry();
-    if (c.sizedToText) {
-      EXPECT_EQ(g.topLeft(), c.rect.topLeft());
-      EXPECT_EQ(g.size(), QtWidget(c.c)->sizeHint());
+  const std::vector<ControlRow> rows = ReadControlsTable(KORVEX_CONTROLS_TABLE);
+  ASSERT_EQ(rows.size() + 1, controls.size());
+  for (const ControlRow& row : rows) {
+    SCOPED_TRACE(row.control);
+    ASSERT_EQ(controls.count(row.control), 1u);
+    TControl* c = controls.at(row.control);
+    TControl* parent = controls.at(row.parent);
+    EXPECT_EQ(c->Parent(), parent);
+    EXPECT_EQ(QtWidget(c)->parentWidget(), QtWidget(parent));
+    const QRect g = QtWidget(c)->geometry();
+    EXPECT_EQ(g.topLeft(), QPoint(row.left, row.top));
+    if (row.sizedToText) {
+      EXPECT_EQ(g.size(), QtWidget(c)->sizeHint());
     } else {
-      EXPECT_EQ(g, c.rect);
+      EXPECT_EQ(g.size(), QSize(row.width, row.height));
     }
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(QtWidget(c));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), row.name);
   }
 }
 

@@ -6,6 +6,8 @@ set and, unless it is hidden, a name of its own; the spin buttons give their
 value and range and follow a change made by keys; the OK button is the
 default one; the view's description follows the angles and the point.
 """
+import csv
+import os
 import subprocess
 import sys
 import time
@@ -20,29 +22,14 @@ WINDOW = sys.argv[2]
 CAPTION = "Зорвата. Точка общего положения. 07.06.2004"
 VIEW = "Вид: точка A и её проекции"
 
-# The role each object must have, by its name.
-ROLES = {
-    "Зорвата. v2": "application",
-    CAPTION: "frame",
-    VIEW: "image",
-    "Управление": "panel",
-    "Углы проворота по осям X и Y от 0 до 360": "label",
-    "Угол X": "slider",
-    "Угол Y": "slider",
-    "Угол X, градусы": "text",
-    "Угол Y, градусы": "text",
-    "Координаты точки": "panel",
-    "Проект korvex: учебная программа": "label",
-    "Кооординаты точки ( X, Y, Z )": "label",
-    "OK": "push button",
-    "Сетка": "check box",
-    "X": "spin button",
-    "Y": "spin button",
-    "Z": "spin button",
-    "Результаты": "panel",
-    "Результаты работы:": "label",
-    "Результаты работы": "text",
-}
+# The role each object must have, by its name: the application and its
+# window, and the controls as the table the page's tests read too gives them.
+TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data",
+                     "main_window_controls.tsv")
+ROLES = {"Зорвата. v2": "application", CAPTION: "frame"}
+with open(TABLE, encoding="utf-8") as table:
+    for row in csv.reader((line for line in table if not line.startswith("#")), delimiter="\t"):
+        ROLES[row[6]] = row[7]
 
 events = []
 
