@@ -45,7 +45,11 @@ std::vector<ControlRow> ReadControlsTable(const char* path) {
     for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
     if (f.size() != 9) ADD_FAILURE() << "a row without nine fields: " << line;
     if (f.size() != 9) continue;
-    ControlRow row{f[0], f[1], std::stoi(f[2]), std::stoi(f[3])};
+    ControlRow row;
+    row.control = f[0];
+    row.parent = f[1];
+    row.left = std::stoi(f[2]);
+    row.top = std::stoi(f[3]);
     row.sizedToText = f[4] == "text";
     if (!row.sizedToText) {
       row.width = std::stoi(f[4]);
