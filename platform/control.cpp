@@ -10,14 +10,14 @@ TControl::TControl(TControl* parent, std::unique_ptr<TControlPeer> peer)
 }
 
 TControl::~TControl() {
-  // The children go first, each with its peer, then the control's own
-  // peer, which hears of nothing from now on.
-  while (!children_.empty()) delete children_.back();
+  // The peer hears of nothing more; the children go, each with its peer,
+  // in the order they were made, then the control's own peer.
+  if (peer_) peer_->Detach();
+  while (!children_.empty()) delete children_.front();
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
-  if (peer_) peer_->Detach();
   peer_.reset();
 }
 

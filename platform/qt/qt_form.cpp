@@ -22,9 +22,17 @@ QtFormPeer::QtFormPeer(TForm* owner) : QtPeer(owner, nullptr) {
   setPalette(LightPalette());
 }
 
-QtFormPeer::~QtFormPeer() {
+QtFormPeer::~QtFormPeer() { ReleaseWindowsThatGoWithIt(); }
+
+void QtFormPeer::Detach() {
+  QtPeer::Detach();
+  ReleaseWindowsThatGoWithIt();
+}
+
+void QtFormPeer::ReleaseWindowsThatGoWithIt() {
   // The windows that belong with the form go with it.
   for (const QPointer<QWidget>& window : companions_) delete window.data();
+  companions_.clear();
   // The frame goes with the form, which leaves it first.
   if (TTitleFrame* frame = own_frame_) {
     own_frame_ = nullptr;

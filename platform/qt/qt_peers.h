@@ -197,6 +197,10 @@ class QtFormPeer : public QtPeer<QWidget, TFormPeer, TForm> {
   void BindKey(const String& key, std::function<void()> run) override;
   void Close() override { close(); }
 
+  // The form is going: the windows that go with it go first, before its
+  // controls, and it leaves the frame of the program's own.
+  void Detach() override;
+
   void ShowCompanion(QWidget* window);
   void setVisible(bool visible) override;
 
@@ -208,6 +212,7 @@ class QtFormPeer : public QtPeer<QWidget, TFormPeer, TForm> {
   // Where a window of that outer size is first shown on a screen whose free
   // area is `area`.
   static QPoint FirstPlace(const QRect& area, const QSize& outer);
+  void ReleaseWindowsThatGoWithIt();
   // Where the window goes when it is first shown, and whether it fits on
   // its screen there; false when it is not placed on the screen.
   bool PlaceOnScreen(QPoint* place, bool* fits) const;
