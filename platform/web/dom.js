@@ -580,24 +580,18 @@ mergeInto(LibraryManager.library, {
       c.getContext('2d').putImageData(image, 0, 0);
       return c;
     },
-  },
-
-  // The frame on the clipboard, where the browser allows a page to write
-  // a picture there; nothing otherwise.
-  kx_copy_frame__deps: ['$KXFrame'],
-  kx_copy_frame: function(pixels, width, height) {
-    var c = KXFrame.canvas(pixels, width, height);
-    if (!navigator.clipboard || typeof ClipboardItem === 'undefined') return;
-    var blob = new Promise(function(resolve) { c.toBlob(resolve, 'image/png'); });
-    navigator.clipboard.write([new ClipboardItem({'image/png': blob})]).catch(function() {});
-  },
-
-  // The frame as a PNG file the browser downloads.
-  kx_save_frame__deps: ['$KXFrame'],
-  kx_save_frame: function(pixels, width, height, namePtr) {
-    var name = UTF8ToString(namePtr);
-    var c = KXFrame.canvas(pixels, width, height);
-    c.toBlob(function(blob) {
+    // A canvas's picture as PNG, a promise of its bytes.
+    png: function(c) {
+      return new Promise(function(resolve) { c.toBlob(resolve, 'image/png'); });
+    },
+    // A PNG, given as a promise of its bytes, on the clipboard where the
+    // browser allows a page to write a picture there; nothing otherwise.
+    copyPng: function(png) {
+      if (!navigator.clipboard || typeof ClipboardItem === 'undefined') return;
+      navigator.clipboard.write([new ClipboardItem({'image/png': png})]).catch(function() {});
+    },
+    // Bytes the browser downloads as the file `name`.
+    download: function(blob, name) {
       var a = document.createElement('a');
       a.href = URL.createObjectURL(blob);
       a.download = name;
@@ -605,7 +599,23 @@ mergeInto(LibraryManager.library, {
       a.click();
       a.remove();
       setTimeout(function() { URL.revokeObjectURL(a.href); }, 60000);
-    }, 'image/png');
+    },
+  },
+
+  // The frame on the clipboard, where the browser allows a page to write
+  // a picture there; nothing otherwise.
+  kx_copy_frame__deps: ['$KXFrame'],
+  kx_copy_frame: function(pixels, width, height) {
+    KXFrame.copyPng(KXFrame.png(KXFrame.canvas(pixels, width, height)));
+  },
+
+  // The frame as a PNG file the browser downloads.
+  kx_save_frame__deps: ['$KXFrame'],
+  kx_save_frame: function(pixels, width, height, namePtr) {
+    var name = UTF8ToString(namePtr);
+    KXFrame.png(KXFrame.canvas(pixels, width, height)).then(function(blob) {
+      KXFrame.download(blob, name);
+    });
   },
 
   // Opens a menu at (x, y) of a control's element.  `items`: the menu's
@@ -836,21 +846,12 @@ mergeInto(LibraryManager.library, {
 
   // mode 0: the picture on the clipboard as PNG; 1: downloaded as PNG;
   // 2: downloaded as SVG.
-  kx_picture_export__deps: ['$KX'],
+  kx_picture_export__deps: ['$KX', '$KXFrame'],
   kx_picture_export: function(id, mode, namePtr) {
     var name = UTF8ToString(namePtr);
     var svg = KX.elements[id].kxPicture.innerHTML;
-    var download = function(blob, file) {
-      var a = document.createElement('a');
-      a.href = URL.createObjectURL(blob);
-      a.download = file;
-      document.body.appendChild(a);
-      a.click();
-      a.remove();
-      setTimeout(function() { URL.revokeObjectURL(a.href); }, 60000);
-    };
     if (mode === 2) {
-      download(new Blob([svg], {type: 'image/svg+xml'}), name + '.svg');
+      KXFrame.download(new Blob([svg], {type: 'image/svg+xml'}), name + '.svg');
       return;
     }
     var png = new Promise(function(resolve) {
@@ -860,14 +861,14 @@ mergeInto(LibraryManager.library, {
         c.width = image.naturalWidth;
         c.height = image.naturalHeight;
         c.getContext('2d').drawImage(image, 0, 0);
-        c.toBlob(resolve, 'image/png');
+        KXFrame.png(c).then(resolve);
       };
       image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svg);
     });
     if (mode === 1) {
-      png.then(function(blob) { download(blob, name + '.png'); });
-    } else if (navigator.clipboard && typeof ClipboardItem !== 'undefined') {
-      navigator.clipboard.write([new ClipboardItem({'image/png': png})]).catch(function() {});
+      png.then(function(blob) { KXFrame.download(blob, name + '.png'); });
+    } else {
+      KXFrame.copyPng(png);
     }
   },
 });

@@ -21,6 +21,7 @@ import struct
 import tempfile
 import threading
 import time
+import unittest
 import zlib
 
 from selenium import webdriver
@@ -258,6 +259,30 @@ class Page:
             self.touch("touchMove", [(start[0] + (end[0] - start[0]) * i / steps,
                                       start[1] + (end[1] - start[1]) * i / steps)])
         self.touch("touchEnd", [])
+
+
+def require_site(site):
+    """Fails at once, saying how to build it, when there is no page in site."""
+    if not os.path.isfile(os.path.join(site, "index.html")):
+        raise RuntimeError("no page in KORVEX_WEB_DIR=%r: bash scripts/web.sh builds it" % site)
+
+
+class OnePageTest(unittest.TestCase):
+    """Tests that share one browser (cls.page) on the site SITE, the page
+    opened afresh before each."""
+
+    SITE = os.environ.get("KORVEX_WEB_DIR", "")
+
+    @classmethod
+    def setUpClass(cls):
+        cls.page = Page(cls.SITE).__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.page.__exit__(None, None, None)
+
+    def setUp(self):
+        self.assertEqual(self.page.open(), "ready")
 
 
 def decode_png(data):

@@ -17,31 +17,30 @@ import unittest
 
 from selenium.webdriver.common.keys import Keys
 
-from korvex_web import Page, decode_png, differing_share
+from korvex_web import OnePageTest, decode_png, differing_share, require_site
 
 SITE = os.environ.get("KORVEX_WEB_DIR", "")
 
 
 def setUpModule():
-    if not os.path.isfile(os.path.join(SITE, "index.html")):
-        raise RuntimeError("no page in KORVEX_WEB_DIR=%r: bash scripts/web.sh builds it" % SITE)
+    require_site(SITE)
 
 
-class Hand(unittest.TestCase):
+class Hand(OnePageTest):
     @classmethod
     def setUpClass(cls):
-        cls.page = Page(SITE).__enter__()
+        super().setUpClass()
         cls.downloads = tempfile.mkdtemp(prefix="korvex-downloads-")
         cls.page.driver.execute_cdp_cmd(
             "Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": cls.downloads})
 
     @classmethod
     def tearDownClass(cls):
-        cls.page.__exit__(None, None, None)
+        super().tearDownClass()
         shutil.rmtree(cls.downloads, ignore_errors=True)
 
     def setUp(self):
-        self.assertEqual(self.page.open(), "ready")
+        super().setUp()
         for name in os.listdir(self.downloads):
             os.remove(os.path.join(self.downloads, name))
 

@@ -18,7 +18,8 @@ import unittest
 
 from selenium.webdriver.common.keys import Keys
 
-from korvex_web import Page, densest_square, differing, differing_share, encode_png, read_ppm
+from korvex_web import (Page, densest_square, differing, differing_share, encode_png, read_ppm,
+                        require_site)
 
 SITE = os.environ.get("KORVEX_WEB_DIR", "")
 SCENE_FRAME = os.environ.get("SCENE_FRAME", "")
@@ -36,8 +37,7 @@ LEVELS, SHARE, SQUARE, PATCH = 24, 0.03, 4, 8
 
 
 def setUpModule():
-    if not os.path.isfile(os.path.join(SITE, "index.html")):
-        raise RuntimeError("no page in KORVEX_WEB_DIR=%r: bash scripts/web.sh builds it" % SITE)
+    require_site(SITE)
 
 
 def desktop_frame(work, rot_x, rot_y, grid):

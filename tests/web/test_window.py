@@ -15,7 +15,7 @@ import unittest
 
 from selenium.webdriver.common.keys import Keys
 
-from korvex_web import Page
+from korvex_web import OnePageTest, require_site
 
 SITE = os.environ.get("KORVEX_WEB_DIR", "")
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data",
@@ -65,22 +65,10 @@ def read_table():
 
 
 def setUpModule():
-    if not os.path.isfile(os.path.join(SITE, "index.html")):
-        raise RuntimeError("no page in KORVEX_WEB_DIR=%r: bash scripts/web.sh builds it" % SITE)
+    require_site(SITE)
 
 
-class Window(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.page = Page(SITE).__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.page.__exit__(None, None, None)
-
-    def setUp(self):
-        self.assertEqual(self.page.open(), "ready")
-
+class Window(OnePageTest):
     def find(self, name, label=False):
         found = self.page.script(FIND, name, label)
         self.assertIsNotNone(found, name)
