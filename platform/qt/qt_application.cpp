@@ -10,12 +10,15 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QSocketNotifier>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "display.h"
 #include "forms.h"
@@ -35,6 +38,24 @@ void ExitWithZero() {
   // away): the program's exit code is 0 all the same.
   std::fflush(nullptr);
   _exit(0);
+}
+
+// The toolkit's Wayland client, taking its connection down, waits for its
+// reader thread, and that thread can be left waiting in the client library
+// for a read that never comes (seen about once in five closes on a loaded
+// machine, after every window was gone).  The windows are gone by then and
+// the exit code is 0 whatever happens, so a teardown still running after a
+// few seconds ends the process.  Returns the flag to set once it is done.
+std::shared_ptr<std::atomic<bool>> EndIfTeardownHangs() {
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  if (QGuiApplication::platformName() != QLatin1String("wayland")) return done;
+  std::thread([done] {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    if (done->load()) return;
+    std::fflush(nullptr);
+    _exit(0);
+  }).detach();
+  return done;
 }
 
 void OnEndingSignal(int) {
@@ -106,7 +127,9 @@ class QtApplicationPeer : public TApplicationPeer {
  public:
   explicit QtApplicationPeer(TApplication* owner) : owner_(owner) {}
   ~QtApplicationPeer() override {
+    const auto done = EndIfTeardownHangs();
     qapp_.reset();
+    done->store(true);
     g_application_ended = true;
   }
 

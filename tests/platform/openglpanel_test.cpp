@@ -298,12 +298,14 @@ TEST(OpenGLPanelRefused, SaysSoAndSkipsThePaintAndTheResizeThatTime) {
   EXPECT_EQ(seenOnResize->text, "wglMakeCurrent:1282");
   EXPECT_EQ(resizes.count, resizesBefore);
 
-  // Once the driver lets it, the panel paints again.
+  // Once the driver lets it, the panel paints again.  An update the
+  // resize left pending may be painted in the same turn (on Wayland it can
+  // arrive after the events processed here), so it is at least one paint.
   panel->refuse = 0;
   QCoreApplication::processEvents();
   const int paintsNow = paints.count;
   panel->Repaint();
-  EXPECT_EQ(paints.count, paintsNow + 1);
+  EXPECT_GE(paints.count, paintsNow + 1);
 }
 
 TEST(OpenGLPanelTexts, FailureMessagesReadAsTheyShould) {
