@@ -8,10 +8,16 @@
 #include <string>
 
 #include "epure.h"
+#include "epure_fold.h"
 
 namespace epure {
 
 // An SVG document of the sheet's size in pixels; texts in `font_family`.
 std::string Svg(const Drawing& drawing, const std::string& font_family);
+
+// The drawing at a fold: its items in order, each with its opacity (those
+// at 0 left out); an index as a smaller run below the base line.  The
+// textbook's names carry data-name, their text as a screen reader reads it.
+std::string Svg(const FoldDrawing& drawing, const std::string& font_family);
 
 }  // namespace epure
