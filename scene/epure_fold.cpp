@@ -64,8 +64,8 @@ Item Shaped(Shape shape, const char* name, std::vector<Pt> points, std::int32_t 
   return item;
 }
 
-Item Text(const char* name, std::vector<Run> runs, Pt anchor, HAlign h, VAlign v,
-          double opacity, std::int32_t colour = kText) {
+Item Text(const char* name, std::vector<Run> runs, Pt anchor, HAlign h, VAlign v, double opacity,
+          std::int32_t colour = kText) {
   Item item = Shaped(Shape::Text, name, {anchor}, colour, opacity);
   item.runs = std::move(runs);
   item.h = h;
@@ -114,7 +114,7 @@ FoldDrawing Fold(float x, float y, float z, double rot_x, double rot_y, double f
   d.height = std::max(0.0, height);
   d.fold = Clamp(fold, 0.0, 90.0);
   const double f = d.fold * kPi / 180.0;
-  const double g = d.fold / 90.0;                                 // 0 .. 1 over the fold
+  const double g = d.fold / 90.0;  // 0 .. 1 over the fold
   const double t = Clamp((d.fold - kFadeFrom) / (90.0 - kFadeFrom), 0.0, 1.0);  // the last 10°
   const Angles view = ViewAt(rot_x, rot_y, d.fold);
   const double X = x, Y = y, Z = z;
@@ -260,27 +260,27 @@ FoldDrawing Fold(float x, float y, float z, double rot_x, double rot_y, double f
   const double pg = kLabelGap + kPointRadius / 2.0;
   const Pt a = at(m.a), a1 = at(m.a1), a2 = at(m.a2), a3 = at(m.a3);
   const Pt O = d.origin;
-  d.items.push_back(Text("nameX", Plain("x"), off(at(axisX), 0, -kLabelGap), HAlign::Left,
+  d.items.push_back(
+      Text("nameX", Plain("x"), off(at(axisX), 0, -kLabelGap), HAlign::Left, VAlign::Bottom, t));
+  d.items.push_back(Text("nameY1", Indexed("y", "1"), off(at(axisY1), kLabelGap, 0), HAlign::Left,
                          VAlign::Bottom, t));
-  d.items.push_back(Text("nameY1", Indexed("y", "1"), off(at(axisY1), kLabelGap, 0),
-                         HAlign::Left, VAlign::Bottom, t));
-  d.items.push_back(Text("nameZ", Plain("z"), off(at(axisZ), kLabelGap, 0), HAlign::Left,
-                         VAlign::Top, t));
-  d.items.push_back(Text("nameY3", Indexed("y", "3"), off(at(axisY3), 0, -kLabelGap),
-                         HAlign::Right, VAlign::Bottom, t));
+  d.items.push_back(
+      Text("nameZ", Plain("z"), off(at(axisZ), kLabelGap, 0), HAlign::Left, VAlign::Top, t));
+  d.items.push_back(Text("nameY3", Indexed("y", "3"), off(at(axisY3), 0, -kLabelGap), HAlign::Right,
+                         VAlign::Bottom, t));
   d.items.push_back(
       Text("nameO", Plain("O"), off(O, -kLabelGap, kLabelGap), HAlign::Right, VAlign::Top, 1.0));
-  d.items.push_back(Text("nameA", Plain("A"), off(a, pg, -pg), HAlign::Left, VAlign::Bottom,
-                         1.0 - t));
-  d.items.push_back(Text("nameA1", Plain("A\u2081"), off(a1, -pg, pg), HAlign::Right,
-                         VAlign::Top, 1.0));
-  d.items.push_back(Text("nameA2", Plain("A\u2082"), off(a2, -pg, -pg), HAlign::Right,
-                         VAlign::Bottom, 1.0));
-  d.items.push_back(Text("nameA3", Plain("A\u2083"), off(a3, pg, -pg), HAlign::Left,
-                         VAlign::Bottom, 1.0));
+  d.items.push_back(
+      Text("nameA", Plain("A"), off(a, pg, -pg), HAlign::Left, VAlign::Bottom, 1.0 - t));
+  d.items.push_back(
+      Text("nameA1", Plain("A\u2081"), off(a1, -pg, pg), HAlign::Right, VAlign::Top, 1.0));
+  d.items.push_back(
+      Text("nameA2", Plain("A\u2082"), off(a2, -pg, -pg), HAlign::Right, VAlign::Bottom, 1.0));
+  d.items.push_back(
+      Text("nameA3", Plain("A\u2083"), off(a3, pg, -pg), HAlign::Left, VAlign::Bottom, 1.0));
   // The textbook's names of the flat drawing.
-  d.items.push_back(Text("nameK0", Indexed("k", "0"), off(at(k0To), -kLabelGap, 0),
-                         HAlign::Right, VAlign::Top, t));
+  d.items.push_back(Text("nameK0", Indexed("k", "0"), off(at(k0To), -kLabelGap, 0), HAlign::Right,
+                         VAlign::Top, t));
   d.items.push_back(Text("nameAx", Indexed("A", "x"), off(at(ax), -kLabelGap, kLabelGap),
                          HAlign::Right, VAlign::Top, t));
   d.items.push_back(Text("nameAz", Indexed("A", "z"), off(at(az), kLabelGap, -kLabelGap),
@@ -289,8 +289,9 @@ FoldDrawing Fold(float x, float y, float z, double rot_x, double rot_y, double f
                          HAlign::Right, VAlign::Top, t));
   d.items.push_back(Text("nameAy3", Indexed("A", "y\u2083"), off(at(ay3), kLabelGap, kLabelGap),
                          HAlign::Left, VAlign::Top, t));
-  Item caption = Text("caption", Plain(Caption(x, y, z)), {cx, cy + s * kHalfUnits + kCaptionBand / 2.0},
-                      HAlign::Center, VAlign::Middle, 1.0);
+  Item caption =
+      Text("caption", Plain(Caption(x, y, z)), {cx, cy + s * kHalfUnits + kCaptionBand / 2.0},
+           HAlign::Center, VAlign::Middle, 1.0);
   caption.pixels = 15.0;
   d.items.push_back(caption);
   return d;
@@ -318,7 +319,7 @@ std::string PlainText(const std::vector<Run>& runs) {
 }
 
 namespace {
-constexpr const char* kFlatNames[] = {"nameY1", "nameY3", "nameK0", "nameAx",
+constexpr const char* kFlatNames[] = {"nameY1", "nameY3",  "nameK0", "nameAx",
                                       "nameAz", "nameAy1", "nameAy3"};
 }
 

@@ -39,11 +39,6 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
-void Line(std::string& svg, const Segment& s) {
-  svg += "<line x1=\"" + Num(s.a.x) + "\" y1=\"" + Num(s.a.y) + "\" x2=\"" + Num(s.b.x) +
-         "\" y2=\"" + Num(s.b.y) + "\"/>\n";
-}
-
 // Which side of its anchor a text lies on, as SVG says it.
 std::string Placement(HAlign h, VAlign v) {
   const char* anchor = h == HAlign::Left ? "start" : h == HAlign::Center ? "middle" : "end";
@@ -51,17 +46,6 @@ std::string Placement(HAlign h, VAlign v) {
                          : v == VAlign::Middle ? "central"
                                                : "text-after-edge";
   return " text-anchor=\"" + std::string(anchor) + "\" dominant-baseline=\"" + baseline + "\"";
-}
-
-void Text(std::string& svg, const Label& label, int pixels, const char* cls) {
-  svg += "<text class=\"" + std::string(cls) + "\" x=\"" + Num(label.anchor.x) + "\" y=\"" +
-         Num(label.anchor.y) + "\" font-size=\"" + std::to_string(pixels) + "\"" +
-         Placement(label.h, label.v) + ">" + Escaped(label.text) + "</text>\n";
-}
-
-void Circle(std::string& svg, const Pt& p, double r, std::int32_t colour, const char* name) {
-  svg += "<circle class=\"" + std::string(name) + "\" cx=\"" + Num(p.x) + "\" cy=\"" + Num(p.y) +
-         "\" r=\"" + Num(r) + "\" fill=\"" + Colour(colour) + "\"/>\n";
 }
 
 std::string Points(const std::vector<Pt>& points) {
@@ -136,26 +120,6 @@ std::string Svg(const FoldDrawing& d, const std::string& font_family) {
       }
     }
   }
-  svg += "</g>\n</svg>\n";
-  return svg;
-}
-
-std::string Svg(const Drawing& d, const std::string& font_family) {
-  std::string svg = Sheet(d.width, d.height);
-  // Axes a dark grey, linking lines a lighter one, both thin.
-  svg += "<g class=\"axes\" stroke=\"#606060\" stroke-width=\"1\" stroke-linecap=\"butt\">\n";
-  for (const Segment* axis : {&d.axisX, &d.axisZ, &d.axisYDown, &d.axisYRight}) Line(svg, *axis);
-  svg +=
-      "</g>\n<g class=\"links\" stroke=\"#8c8c8c\" stroke-width=\"1\" stroke-linecap=\"butt\">\n";
-  for (const Segment* link : {&d.constantLine, &d.a1a2, &d.a2a3, &d.a1ToBend, &d.bendToA3})
-    Line(svg, *link);
-  svg += "</g>\n";
-  Circle(svg, d.a1, d.pointRadius, kColourA1, "a1");
-  Circle(svg, d.a2, d.pointRadius, kColourA2, "a2");
-  Circle(svg, d.a3, d.pointRadius, kColourA3, "a3");
-  svg += "<g font-family=\"" + Escaped(font_family) + ", sans-serif\" fill=\"#000000\">\n";
-  for (const Label& label : d.labels) Text(svg, label, 14, "label");
-  Text(svg, d.caption, 15, "caption");
   svg += "</g>\n</svg>\n";
   return svg;
 }

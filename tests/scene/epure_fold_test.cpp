@@ -4,8 +4,8 @@
 // next; the fold's control; the SVG of a fold.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <regex>
@@ -35,9 +35,9 @@ struct View {
 
 const std::vector<View>& Views() {
   static const std::vector<View> views = {
-      {20, 40, 60, 30, 20, 420, 460},     {20, 40, 60, 0, 0, 480, 519},
-      {100, 100, 100, 90, 0, 480, 480},   {0, -25, 70, 200, -170, 1920, 1080},
-      {35, 80, 10, 359, 359, 300, 700},   {-30, 40, -50, 145, 250, 420, 460},
+      {20, 40, 60, 30, 20, 420, 460},   {20, 40, 60, 0, 0, 480, 519},
+      {100, 100, 100, 90, 0, 480, 480}, {0, -25, 70, 200, -170, 1920, 1080},
+      {35, 80, 10, 359, 359, 300, 700}, {-30, 40, -50, 145, 250, 420, 460},
       {0, 0, 0, 10, 300, 200, 240},
   };
   return views;
@@ -101,8 +101,8 @@ TEST(EpureFold, AtZeroTheCirclesAreTheMainViewsModelProjection) {
     const struct {
       const char* name;
       double x, y, z;
-    } points[] = {{"a", v.x, v.y, v.z}, {"a1", v.x, v.y, 0}, {"a2", v.x, 0, v.z},
-                  {"a3", 0, v.y, v.z}};
+    } points[] = {
+        {"a", v.x, v.y, v.z}, {"a1", v.x, v.y, 0}, {"a2", v.x, 0, v.z}, {"a3", 0, v.y, v.z}};
     for (const auto& p : points) {
       const Pt want = ModelProjection(p.x, p.y, p.z, v.rot_x, v.rot_y);
       const Pt got = Get(d, p.name).points[0];
@@ -122,11 +122,9 @@ TEST(EpureFold, AtNinetyItIsTheFlatLayoutWithTheNames) {
     EXPECT_DOUBLE_EQ(d.scale, flat.scale);
     ExpectAt(d.origin, flat.origin, "O");
     const std::map<std::string, const epure::Segment*> lines = {
-        {"axisX", &flat.axisX},         {"axisZ", &flat.axisZ},
-        {"axisY1", &flat.axisYDown},    {"axisY3", &flat.axisYRight},
-        {"k0", &flat.constantLine},     {"a1a2", &flat.a1a2},
-        {"a2a3", &flat.a2a3},           {"a1ToBend", &flat.a1ToBend},
-        {"bendToA3", &flat.bendToA3}};
+        {"axisX", &flat.axisX},       {"axisZ", &flat.axisZ},       {"axisY1", &flat.axisYDown},
+        {"axisY3", &flat.axisYRight}, {"k0", &flat.constantLine},   {"a1a2", &flat.a1a2},
+        {"a2a3", &flat.a2a3},         {"a1ToBend", &flat.a1ToBend}, {"bendToA3", &flat.bendToA3}};
     for (const auto& [name, segment] : lines) {
       const Item& line = Get(d, name);
       ASSERT_EQ(line.points.size(), 2u) << name;
@@ -140,8 +138,8 @@ TEST(EpureFold, AtNinetyItIsTheFlatLayoutWithTheNames) {
       EXPECT_DOUBLE_EQ(Get(d, name).radius, flat.pointRadius);
     }
     // Today's labels at their places, the axis y now y₁ and y₃.
-    const char* labels[] = {"nameX", "nameY1", "nameZ", "nameY3", "nameO",
-                            "nameA1", "nameA2", "nameA3"};
+    const char* labels[] = {"nameX", "nameY1", "nameZ",  "nameY3",
+                            "nameO", "nameA1", "nameA2", "nameA3"};
     for (std::size_t i = 0; i < 8; ++i) {
       const Item& label = Get(d, labels[i]);
       ExpectAt(label.points[0], flat.labels[i].anchor, labels[i]);
@@ -154,12 +152,12 @@ TEST(EpureFold, AtNinetyItIsTheFlatLayoutWithTheNames) {
     EXPECT_EQ(epure::PlainText(Get(d, "caption").runs), flat.caption.text);
     // The spatial model gone, the textbook's names there, the axis points
     // on the axes where the linking lines cross them.
-    for (const char* gone : {"planeH", "planeV", "planeW", "a", "aa2", "arcA1", "arcA3",
-                             "letterX", "letterZ", "letterY1", "letterY3", "nameA"})
+    for (const char* gone : {"planeH", "planeV", "planeW", "a", "aa2", "arcA1", "arcA3", "letterX",
+                             "letterZ", "letterY1", "letterY3", "nameA"})
       EXPECT_EQ(Get(d, gone).opacity, 0.0) << gone;
-    EXPECT_EQ(epure::FlatNames(d), (std::vector<std::string>{"y\u2081", "y\u2083", "k\u2080",
-                                                             "A\u2093", "Az", "Ay\u2081",
-                                                             "Ay\u2083"}));
+    EXPECT_EQ(epure::FlatNames(d),
+              (std::vector<std::string>{"y\u2081", "y\u2083", "k\u2080", "A\u2093", "Az",
+                                        "Ay\u2081", "Ay\u2083"}));
     const auto s = flat.scale;
     ExpectAt(Get(d, "markX").points[0], {flat.origin.x - s * v.x, flat.origin.y}, "Ax");
     ExpectAt(Get(d, "markZ").points[0], {flat.origin.x, flat.origin.y - s * v.z}, "Az");
@@ -184,8 +182,8 @@ TEST(EpureFold, TheTurnedProjectionsKeepTheirDistanceFromTheirAxes) {
       const epure::Angles view = epure::ViewAt(v.rot_x, v.rot_y, f);
       for (const auto& [name, p] : {std::pair{"a1", m.a1}, std::pair{"a3", m.a3}}) {
         const epure::Vec3 q = epure::Project(p, view);
-        ExpectAt(Get(d, name).points[0],
-                 {d.origin.x + d.scale * q.x, d.origin.y - d.scale * q.y}, name);
+        ExpectAt(Get(d, name).points[0], {d.origin.x + d.scale * q.x, d.origin.y - d.scale * q.y},
+                 name);
       }
     }
   }
@@ -203,8 +201,8 @@ TEST(EpureFold, NothingJumpsFromOneDegreeToTheNext) {
         const Item& was = Get(before, item.name);
         ASSERT_EQ(item.points.size(), was.points.size()) << item.name;
         for (std::size_t i = 0; i < item.points.size(); ++i) {
-          const double moved = std::hypot(item.points[i].x - was.points[i].x,
-                                          item.points[i].y - was.points[i].y);
+          const double moved =
+              std::hypot(item.points[i].x - was.points[i].x, item.points[i].y - was.points[i].y);
           EXPECT_LE(moved, most) << item.name << " point " << i << " at " << f;
         }
         // Nothing appears or goes at a step: a tenth at most a degree.
@@ -274,14 +272,15 @@ TEST(EpureFoldSvg, HoldsTheCirclesWhereTheGeometryPutsThemAndNamesTheFlatOnes) {
     SCOPED_TRACE(fold);
     const FoldDrawing d = At(v, fold);
     const std::string svg = epure::Svg(d, "Liberation Sans");
-    static const std::regex circle(R"re(<circle class="(a[123]?)" cx="([-\d.]+)" cy="([-\d.]+)")re");
+    static const std::regex circle(
+        R"re(<circle class="(a[123]?)" cx="([-\d.]+)" cy="([-\d.]+)")re");
     std::map<std::string, Pt> found;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), circle); it != std::sregex_iterator();
-         ++it)
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), circle);
+         it != std::sregex_iterator(); ++it)
       found[(*it)[1]] = {std::stod((*it)[2]), std::stod((*it)[3])};
-    const std::vector<std::string> want =
-        fold < 90 ? std::vector<std::string>{"a", "a1", "a2", "a3"}
-                  : std::vector<std::string>{"a1", "a2", "a3"};
+    const std::vector<std::string> want = fold < 90
+                                              ? std::vector<std::string>{"a", "a1", "a2", "a3"}
+                                              : std::vector<std::string>{"a1", "a2", "a3"};
     ASSERT_EQ(found.size(), want.size()) << svg;
     for (const std::string& name : want) {
       EXPECT_NEAR(found[name].x, Get(d, name).points[0].x, 0.006) << name;
@@ -290,12 +289,14 @@ TEST(EpureFoldSvg, HoldsTheCirclesWhereTheGeometryPutsThemAndNamesTheFlatOnes) {
     // The names read out, once they are drawn; an index a lowered run.
     static const std::regex named(R"re(data-name="([^"]+)")re");
     std::vector<std::string> names;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), named); it != std::sregex_iterator();
-         ++it)
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), named);
+         it != std::sregex_iterator(); ++it)
       names.push_back((*it)[1]);
     EXPECT_EQ(names, epure::FlatNames(d));
     EXPECT_EQ(names.empty(), fold < 80);
-    if (fold == 90) EXPECT_NE(svg.find(">A<tspan dy=\"4.2\" font-size=\"9.8\">z</tspan>"), std::string::npos);
+    if (fold == 90) {
+      EXPECT_NE(svg.find(">A<tspan dy=\"4.2\" font-size=\"9.8\">z</tspan>"), std::string::npos);
+    }
   }
 }
 
