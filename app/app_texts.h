@@ -15,3 +15,6 @@ inline constexpr const char* kContextMenuKeys[] = {"Shift+F10", "Menu"};
 // The items a picture's menu starts with.
 inline constexpr char kCopyPictureItem[] = "Копировать изображение";
 inline constexpr char kSavePictureItem[] = "Сохранить изображение…";
+
+// The épure window's slider that brings the planes of projection together.
+inline constexpr char kFoldSliderName[] = "Совмещение плоскостей";

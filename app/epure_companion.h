@@ -8,5 +8,6 @@ class TForm;
 // Opens the épure window beside the main window, or, when it is open,
 // raises it and gives it the focus.  It goes with the main window.
 void ShowEpureWindow(TForm* main);
-// Takes the point from the view state into the window, when there is one.
+// Takes the point and the view's angles from the view state into the
+// window, when there is one.
 void EpureFollowPoint();

@@ -9,9 +9,15 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QSvgGenerator>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 #include <memory>
+#include <utility>
 
 #include "dispatch.h"
 #include "picture.h"
@@ -27,46 +33,9 @@ QColor EpureA3Colour() { return QColor(QRgb(kColourA3)); }
 
 namespace {
 
-// Axes a dark grey, linking lines a lighter one: both thin, and both
-// lighter than the projections and the letters, which stand out.
-const QColor kAxisColour(96, 96, 96);
-const QColor kLinkColour(140, 140, 140);
-
 QPointF At(const epure::Pt& p) { return {p.x, p.y}; }
 
-void Line(QPainter& painter, const epure::Segment& s) { painter.drawLine(At(s.a), At(s.b)); }
-
-// The text of a label placed by its anchor: a box large enough for any
-// label, with the anchor on the side or corner the alignment names.
-void Text(QPainter& painter, const epure::Label& label) {
-  const double w = 400.0, h = 60.0;
-  double left = label.anchor.x, top = label.anchor.y;
-  Qt::Alignment flags;
-  switch (label.h) {
-    case epure::HAlign::Left: flags |= Qt::AlignLeft; break;
-    case epure::HAlign::Center:
-      left -= w / 2;
-      flags |= Qt::AlignHCenter;
-      break;
-    case epure::HAlign::Right:
-      left -= w;
-      flags |= Qt::AlignRight;
-      break;
-  }
-  switch (label.v) {
-    case epure::VAlign::Top: flags |= Qt::AlignTop; break;
-    case epure::VAlign::Middle:
-      top -= h / 2;
-      flags |= Qt::AlignVCenter;
-      break;
-    case epure::VAlign::Bottom:
-      top -= h;
-      flags |= Qt::AlignBottom;
-      break;
-  }
-  painter.drawText(QRectF(left, top, w, h), static_cast<int>(flags),
-                   QString::fromStdString(label.text));
-}
+QColor Rgb(std::int32_t rgb) { return QColor(QRgb(rgb)); }
 
 // The labels' and the caption's font: the application's, at a fixed size
 // in pixels, so that the drawing is the same on every device.
@@ -75,6 +44,78 @@ QFont LabelFont(int pixels) {
   font.setPixelSize(pixels);
   return font;
 }
+
+// A text of runs placed by its anchor: the base line's font sets the
+// height, an index is smaller and lowered, as the SVG has it.
+void RichText(QPainter& painter, const epure::Item& item) {
+  const int pixels = static_cast<int>(std::lround(item.pixels));
+  const QFont base = LabelFont(pixels);
+  const QFont small = LabelFont(static_cast<int>(std::lround(0.7 * item.pixels)));
+  const QFontMetricsF fb(base, painter.device()), fs(small, painter.device());
+  double width = 0.0;
+  for (const epure::Run& run : item.runs)
+    width += (run.sub ? fs : fb).horizontalAdvance(QString::fromStdString(run.text));
+  const epure::Pt anchor = item.points[0];
+  double x = anchor.x;
+  if (item.h == epure::HAlign::Center) x -= width / 2;
+  if (item.h == epure::HAlign::Right) x -= width;
+  double baseline = anchor.y - fb.descent();
+  if (item.v == epure::VAlign::Top) baseline = anchor.y + fb.ascent();
+  if (item.v == epure::VAlign::Middle) baseline = anchor.y + (fb.ascent() - fb.descent()) / 2;
+  for (const epure::Run& run : item.runs) {
+    const QString text = QString::fromStdString(run.text);
+    painter.setFont(run.sub ? small : base);
+    painter.drawText(QPointF(x, baseline + (run.sub ? 0.3 * item.pixels : 0.0)), text);
+    x += (run.sub ? fs : fb).horizontalAdvance(text);
+  }
+}
+
+// A name of the flat drawing for a screen reader: a text inside the
+// picture, at its place there.
+class NameAccessible : public QAccessibleInterface {
+ public:
+  NameAccessible(EpureView* view, std::string item) : view_(view), item_(std::move(item)) {}
+  bool isValid() const override { return !view_.isNull(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
+  QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation) const override {
+    return {};
+  }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* parent() const override {
+    return view_ ? QAccessible::queryAccessibleInterface(view_.data()) : nullptr;
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QString text(QAccessible::Text t) const override {
+    if (t != QAccessible::Name || !view_) return {};
+    const epure::FoldDrawing drawing = view_->Drawing();
+    const epure::Item* item = drawing.Find(item_);
+    return item ? QString::fromStdString(epure::PlainText(item->runs)) : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    if (!view_) return {};
+    const epure::FoldDrawing drawing = view_->Drawing();
+    const epure::Item* item = drawing.Find(item_);
+    if (!item) return {};
+    const QPoint at = view_->mapToGlobal(At(item->points[0]).toPoint());
+    return {at, QSize(static_cast<int>(item->pixels), static_cast<int>(item->pixels))};
+  }
+  QAccessible::Role role() const override { return QAccessible::StaticText; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    state.readOnly = true;
+    return state;
+  }
+
+ private:
+  QPointer<EpureView> view_;
+  std::string item_;
+};
 
 // The drawing for a screen reader: a picture whose description gives the
 // three projections.
@@ -86,12 +127,33 @@ class EpureAccessible : public QAccessibleWidget {
     if (t == QAccessible::Description) return view_->Description();
     return QAccessibleWidget::text(t);
   }
-  int childCount() const override { return 0; }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  // The textbook's names, while the flat drawing shows them.
+  int childCount() const override {
+    return static_cast<int>(epure::FlatNames(view_->Drawing()).size());
+  }
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return QAccessible::accessibleInterface(Names()[static_cast<std::size_t>(index)]);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    const std::vector<QAccessible::Id>& ids = Names();
+    for (int i = 0; i < childCount(); ++i)
+      if (QAccessible::accessibleInterface(ids[static_cast<std::size_t>(i)]) == child) return i;
+    return -1;
+  }
 
  private:
+  // The names' interfaces, made once for the view and kept by Qt's cache.
+  const std::vector<QAccessible::Id>& Names() const {
+    if (names_.empty()) {
+      for (const char* item :
+           {"nameY1", "nameY3", "nameK0", "nameAx", "nameAz", "nameAy1", "nameAy3"})
+        names_.push_back(QAccessible::registerAccessibleInterface(new NameAccessible(view_, item)));
+    }
+    return names_;
+  }
   EpureView* view_;
+  mutable std::vector<QAccessible::Id> names_;
 };
 
 QAccessibleInterface* DescribeEpure(const QString&, QObject* object) {
@@ -105,36 +167,44 @@ QPointer<EpureWindow> g_window;
 
 }  // namespace
 
-void PaintEpure(QPainter& painter, const epure::Drawing& d) {
+void PaintEpure(QPainter& painter, const epure::FoldDrawing& d) {
   painter.save();
   const QPalette palette = LightPalette();
   painter.fillRect(QRectF(0, 0, d.width, d.height), palette.color(QPalette::Window));
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
-
-  painter.setPen(QPen(kAxisColour, 1.0, Qt::SolidLine, Qt::FlatCap));
-  for (const epure::Segment* axis : {&d.axisX, &d.axisZ, &d.axisYDown, &d.axisYRight})
-    Line(painter, *axis);
-  painter.setPen(QPen(kLinkColour, 1.0, Qt::SolidLine, Qt::FlatCap));
-  Line(painter, d.constantLine);
-  for (const epure::Segment* link : {&d.a1a2, &d.a2a3, &d.a1ToBend, &d.bendToA3})
-    Line(painter, *link);
-
-  painter.setPen(Qt::NoPen);
-  const double r = d.pointRadius;
-  painter.setBrush(EpureA1Colour());
-  painter.drawEllipse(At(d.a1), r, r);
-  painter.setBrush(EpureA2Colour());
-  painter.drawEllipse(At(d.a2), r, r);
-  painter.setBrush(EpureA3Colour());
-  painter.drawEllipse(At(d.a3), r, r);
-  painter.setBrush(Qt::NoBrush);
-
-  painter.setPen(palette.color(QPalette::WindowText));
-  painter.setFont(LabelFont(14));
-  for (const epure::Label& label : d.labels) Text(painter, label);
-  painter.setFont(LabelFont(15));
-  Text(painter, d.caption);
+  for (const epure::Item& item : d.items) {
+    if (item.opacity <= 0.0 || item.points.empty()) continue;
+    painter.setOpacity(item.opacity);
+    const QColor colour = Rgb(item.colour);
+    switch (item.shape) {
+      case epure::Shape::Polygon:
+      case epure::Shape::Line: {
+        QPolygonF polygon;
+        for (const epure::Pt& p : item.points) polygon << At(p);
+        if (item.shape == epure::Shape::Polygon) {
+          painter.setPen(Qt::NoPen);
+          painter.setBrush(colour);
+          painter.drawPolygon(polygon);
+        } else {
+          painter.setPen(QPen(colour, item.width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+          painter.setBrush(Qt::NoBrush);
+          painter.drawPolyline(polygon);
+        }
+        break;
+      }
+      case epure::Shape::Circle:
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(At(item.points[0]), item.radius, item.radius);
+        break;
+      case epure::Shape::Text:
+        painter.setPen(colour);
+        painter.setBrush(Qt::NoBrush);
+        RichText(painter, item);
+        break;
+    }
+  }
   painter.restore();
 }
 
@@ -152,29 +222,53 @@ EpureView::EpureView(QWidget* parent) : QWidget(parent) {
   x_ = viewState.xn;
   y_ = viewState.yn;
   z_ = viewState.zn;
+  rot_x_ = viewState.rotX;
+  rot_y_ = viewState.rotY;
 }
 
 epure::Drawing EpureView::Layout() const { return epure::Layout(x_, y_, z_, width(), height()); }
 
+epure::FoldDrawing EpureView::Drawing() const {
+  return epure::Fold(x_, y_, z_, rot_x_, rot_y_, fold_, width(), height());
+}
+
 QString EpureView::Description() const {
-  return QString::fromStdString(epure::Description(x_, y_, z_));
+  return QString::fromStdString(epure::FoldDescription(x_, y_, z_, fold_));
+}
+
+void EpureView::Announce() {
+  if (playing_ || !QAccessible::isActive()) return;
+  QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&event);
 }
 
 void EpureView::Follow() {
-  if (viewState.xn == x_ && viewState.yn == y_ && viewState.zn == z_) return;
+  const bool moved = viewState.xn != x_ || viewState.yn != y_ || viewState.zn != z_;
+  const bool turned = viewState.rotX != rot_x_ || viewState.rotY != rot_y_;
+  rot_x_ = viewState.rotX;
+  rot_y_ = viewState.rotY;
+  // Flat, the drawing is the same from every angle.
+  if (!moved && !(turned && fold_ < 90.0)) return;
   x_ = viewState.xn;
   y_ = viewState.yn;
   z_ = viewState.zn;
   if (isVisible()) repaint();
-  if (QAccessible::isActive()) {
-    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
-  }
+  if (moved) Announce();
+}
+
+void EpureView::SetFold(double degrees, bool playing) {
+  const bool stopped = playing_ && !playing;
+  playing_ = playing;
+  if (degrees == fold_ && !stopped) return;
+  const bool changed = degrees != fold_;
+  fold_ = degrees;
+  if (isVisible()) repaint();
+  if (changed || stopped) Announce();
 }
 
 void EpureView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintEpure(painter, Layout());
+  PaintEpure(painter, Drawing());
 }
 
 QImage EpureView::Picture() const {
@@ -182,7 +276,7 @@ QImage EpureView::Picture() const {
   QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
   image.setDevicePixelRatio(ratio);
   QPainter painter(&image);
-  PaintEpure(painter, Layout());
+  PaintEpure(painter, Drawing());
   return image;
 }
 
@@ -199,7 +293,7 @@ QByteArray EpureView::SvgBytes() const {
   svg.setDescription(Description());
   QPainter painter;
   if (!painter.begin(&svg)) return {};
-  PaintEpure(painter, Layout());
+  PaintEpure(painter, Drawing());
   if (!painter.end()) return {};
   return bytes;
 }
@@ -243,11 +337,53 @@ EpureWindow::EpureWindow() : QWidget(nullptr, Qt::Window) {
   // The light face of the main window, whatever the desktop theme.
   setPalette(LightPalette());
   view_ = new EpureView(this);
+  slider_ = new QSlider(Qt::Horizontal, this);
+  slider_->setRange(0, 90);
+  slider_->setSingleStep(epure::FoldControl::kStep);
+  slider_->setPageStep(15);
+  slider_->setValue(control_.Degrees());
+  slider_->setAccessibleName(QString::fromUtf8(kFoldSliderName));
+  button_ = new QPushButton(QString::fromStdString(control_.ButtonText()), this);
+  timer_ = new QTimer(this);
+  timer_->setInterval(15);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(view_);
-  setMinimumSize(180, 200);
-  resize(420, 460);
+  layout->setSpacing(0);
+  layout->addWidget(view_, 1);
+  auto* row = new QHBoxLayout();
+  row->setContentsMargins(8, 4, 8, 6);
+  row->addWidget(slider_, 1);
+  row->addWidget(button_);
+  layout->addLayout(row);
+  setMinimumSize(180, 240);
+  resize(420, 460 + layout->sizeHint().height() - view_->sizeHint().height());
+  connect(slider_, &QSlider::valueChanged, this, [this](int value) {
+    if (control_.Degrees() == value && !control_.Playing()) return;
+    control_.Set(value);
+    Apply();
+  });
+  connect(button_, &QPushButton::clicked, this, [this] {
+    control_.Toggle();
+    Apply();
+  });
+  connect(timer_, &QTimer::timeout, this, [this] { Tick(); });
+  // The fold's keys, wherever the focus is in the window.
+  const std::pair<Qt::Key, epure::FoldControl::Key> keys[] = {
+      {Qt::Key_Left, epure::FoldControl::Key::Left},
+      {Qt::Key_Right, epure::FoldControl::Key::Right},
+      {Qt::Key_Home, epure::FoldControl::Key::Home},
+      {Qt::Key_End, epure::FoldControl::Key::End},
+      {Qt::Key_Space, epure::FoldControl::Key::Space}};
+  for (const auto& [qt_key, key] : keys) {
+    auto* action = new QAction(this);
+    action->setShortcut(QKeySequence(qt_key));
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, key = key] {
+      control_.Press(key);
+      Apply();
+    });
+    addAction(action);
+  }
   // The keys for a context menu open the drawing's, at its centre.
   for (const char* key : kContextMenuKeys) {
     auto* action = new QAction(this);
@@ -257,6 +393,28 @@ EpureWindow::EpureWindow() : QWidget(nullptr, Qt::Window) {
             [this] { view_->RunMenu(view_->mapToGlobal(view_->rect().center())); });
     addAction(action);
   }
+}
+
+void EpureWindow::Apply() {
+  const bool playing = control_.Playing();
+  if (playing && !timer_->isActive()) {
+    clock_.start();
+    timer_->start();
+  } else if (!playing) {
+    timer_->stop();
+  }
+  {
+    const QSignalBlocker quiet(slider_);
+    slider_->setValue(control_.Degrees());
+  }
+  button_->setText(QString::fromStdString(control_.ButtonText()));
+  view_->SetFold(control_.Value(), playing);
+}
+
+void EpureWindow::Tick() {
+  const double seconds = static_cast<double>(clock_.restart()) / 1000.0;
+  control_.Tick(seconds);
+  Apply();
 }
 
 // ---- Opening ----------------------------------------------------------------

@@ -46,6 +46,10 @@ void CreateMainWindow() {
   // handler has written it into the view state and repainted the view.
   for (TCSpinEdit* spin : {Form1->CSpinEdit1, Form1->CSpinEdit2, Form1->CSpinEdit3})
     spin->AfterChange = TNotifyEvent([](TObject*) { EpureFollowPoint(); });
+  // And the view's angles, through their text boxes (the track bars and the
+  // drag write there too), for the planes while they are not together.
+  for (TEdit* angle : {Form1->Edit1, Form1->Edit2})
+    angle->AfterChange = TNotifyEvent([](TObject*) { EpureFollowPoint(); });
 
   // Wherever the focus is in the main window: F3 opens the épure, and the
   // keys for a context menu open the view's, which takes no focus itself.

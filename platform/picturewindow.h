@@ -2,8 +2,11 @@
 // given as an SVG document, beside its form, and lives as long as the form.
 // It takes no input but the keyboard focus, a close, and the requests for
 // its context menu (a right click, a long press, Shift+F10 or the menu
-// key), which it hands to the program.  So far only the page has one; the
-// desktop's épure window is its own.
+// key), which it hands to the program.  Asked, it shows a row under the
+// picture, a slider and a button, and hands the program their moves and
+// clicks, the keys that steer a slider (TPictureKey), and, while asked
+// to, the time between the screen's frames.  So far only the page has one;
+// the desktop's épure window is its own.
 #pragma once
 
 #include <functional>
@@ -13,6 +16,10 @@
 #include "types.h"
 
 class TForm;
+
+// The keys a picture window with a slider row hands to the program,
+// wherever its focus is (but Space on its button, which clicks it).
+enum class TPictureKey { Left = 1, Right, Home, End, Space };
 
 // The toolkit's side of a picture window.
 class TPictureWindowPeer {
@@ -34,6 +41,14 @@ class TPictureWindowPeer {
   virtual void CopyAsPng() = 0;
   virtual void SaveAsPng(const String& name) = 0;
   virtual void SaveAsSvg(const String& name) = 0;
+  // The row under the picture: a slider from min to max named for screen
+  // readers, and a button; the slider's position, with the text a screen
+  // reader says of it; the button's caption.
+  virtual void ShowSliderRow(const String& slider_name, int min, int max) = 0;
+  virtual void SetSliderValue(int value, const String& value_text) = 0;
+  virtual void SetButtonCaption(const String& caption) = 0;
+  // While on, OnTick hears of every frame the screen shows.
+  virtual void SetTicking(bool on) = 0;
 };
 
 class TPictureWindow : public TObject {
@@ -49,10 +64,21 @@ class TPictureWindow : public TObject {
   // picture's size changed (redraw it).
   std::function<void(double x, double y)> OnMenu;
   TNotifyEvent OnResize;
+  // The slider row: the slider moved by the user to a value; the button
+  // clicked; a key of TPictureKey; the seconds since the last frame while
+  // ticking.
+  std::function<void(int value)> OnSlider;
+  TNotifyEvent OnButton;
+  std::function<void(TPictureKey key)> OnKey;
+  std::function<void(double seconds)> OnTick;
 
   // Reported by the peer.
   void DoMenu(double x, double y);
   void DoResize() { DispatchEvent(OnResize, this); }
+  void DoSlider(int value);
+  void DoButton() { DispatchEvent(OnButton, this); }
+  void DoKey(TPictureKey key);
+  void DoTick(double seconds);
 
  private:
   std::unique_ptr<TPictureWindowPeer> peer_;

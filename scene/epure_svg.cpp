@@ -1,6 +1,7 @@
 #include "epure_svg.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "scene.h"
 
@@ -38,50 +39,87 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
-void Line(std::string& svg, const Segment& s) {
-  svg += "<line x1=\"" + Num(s.a.x) + "\" y1=\"" + Num(s.a.y) + "\" x2=\"" + Num(s.b.x) +
-         "\" y2=\"" + Num(s.b.y) + "\"/>\n";
+// Which side of its anchor a text lies on, as SVG says it.
+std::string Placement(HAlign h, VAlign v) {
+  const char* anchor = h == HAlign::Left ? "start" : h == HAlign::Center ? "middle" : "end";
+  const char* baseline = v == VAlign::Top      ? "text-before-edge"
+                         : v == VAlign::Middle ? "central"
+                                               : "text-after-edge";
+  return " text-anchor=\"" + std::string(anchor) + "\" dominant-baseline=\"" + baseline + "\"";
 }
 
-void Text(std::string& svg, const Label& label, int pixels, const char* cls) {
-  const char* anchor = label.h == HAlign::Left     ? "start"
-                       : label.h == HAlign::Center ? "middle"
-                                                   : "end";
-  const char* baseline = label.v == VAlign::Top      ? "text-before-edge"
-                         : label.v == VAlign::Middle ? "central"
-                                                     : "text-after-edge";
-  svg += "<text class=\"" + std::string(cls) + "\" x=\"" + Num(label.anchor.x) + "\" y=\"" +
-         Num(label.anchor.y) + "\" font-size=\"" + std::to_string(pixels) + "\" text-anchor=\"" +
-         anchor + "\" dominant-baseline=\"" + baseline + "\">" + Escaped(label.text) + "</text>\n";
+std::string Points(const std::vector<Pt>& points) {
+  std::string out;
+  for (const Pt& p : points) out += (out.empty() ? "" : " ") + Num(p.x) + "," + Num(p.y);
+  return out;
 }
 
-void Circle(std::string& svg, const Pt& p, double r, std::int32_t colour, const char* name) {
-  svg += "<circle class=\"" + std::string(name) + "\" cx=\"" + Num(p.x) + "\" cy=\"" + Num(p.y) +
-         "\" r=\"" + Num(r) + "\" fill=\"" + Colour(colour) + "\"/>\n";
+// The item's opening: its element, class and opacity.
+std::string Open(const char* element, const Item& item) {
+  std::string out = "<" + std::string(element) + " class=\"" + Escaped(item.name) + "\"";
+  if (item.opacity < 1.0) out += " opacity=\"" + Num(item.opacity) + "\"";
+  return out;
+}
+
+void RichText(std::string& svg, const Item& item, bool named) {
+  svg += Open("text", item) + " x=\"" + Num(item.points[0].x) + "\" y=\"" + Num(item.points[0].y) +
+         "\" font-size=\"" + Num(item.pixels) + "\"" + Placement(item.h, item.v) + " fill=\"" +
+         Colour(item.colour) + "\"";
+  if (named) svg += " data-name=\"" + Escaped(PlainText(item.runs)) + "\"";
+  svg += ">";
+  // An index lowered by 0.3 of the size, at 0.7 of it; the base line back after it.
+  const std::string drop = Num(0.3 * item.pixels);
+  bool lowered = false;
+  for (const Run& run : item.runs) {
+    if (run.sub == lowered) {
+      svg += Escaped(run.text);
+    } else if (run.sub) {
+      svg += "<tspan dy=\"" + drop + "\" font-size=\"" + Num(0.7 * item.pixels) + "\">" +
+             Escaped(run.text) + "</tspan>";
+    } else {
+      svg += "<tspan dy=\"-" + drop + "\">" + Escaped(run.text) + "</tspan>";
+    }
+    lowered = run.sub;
+  }
+  svg += "</text>\n";
+}
+
+// The document's start: its size, and the face.
+std::string Sheet(double width, double height) {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(width) + "\" height=\"" +
+         Num(height) + "\" viewBox=\"0 0 " + Num(width) + " " + Num(height) +
+         "\">\n<rect width=\"" + Num(width) + "\" height=\"" + Num(height) +
+         "\" fill=\"#efefef\"/>\n";
 }
 
 }  // namespace
 
-std::string Svg(const Drawing& d, const std::string& font_family) {
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(d.width) +
-                    "\" height=\"" + Num(d.height) + "\" viewBox=\"0 0 " + Num(d.width) + " " +
-                    Num(d.height) + "\">\n";
-  svg +=
-      "<rect width=\"" + Num(d.width) + "\" height=\"" + Num(d.height) + "\" fill=\"#efefef\"/>\n";
-  // Axes a dark grey, linking lines a lighter one, both thin.
-  svg += "<g class=\"axes\" stroke=\"#606060\" stroke-width=\"1\" stroke-linecap=\"butt\">\n";
-  for (const Segment* axis : {&d.axisX, &d.axisZ, &d.axisYDown, &d.axisYRight}) Line(svg, *axis);
-  svg +=
-      "</g>\n<g class=\"links\" stroke=\"#8c8c8c\" stroke-width=\"1\" stroke-linecap=\"butt\">\n";
-  for (const Segment* link : {&d.constantLine, &d.a1a2, &d.a2a3, &d.a1ToBend, &d.bendToA3})
-    Line(svg, *link);
-  svg += "</g>\n";
-  Circle(svg, d.a1, d.pointRadius, kColourA1, "a1");
-  Circle(svg, d.a2, d.pointRadius, kColourA2, "a2");
-  Circle(svg, d.a3, d.pointRadius, kColourA3, "a3");
-  svg += "<g font-family=\"" + Escaped(font_family) + ", sans-serif\" fill=\"#000000\">\n";
-  for (const Label& label : d.labels) Text(svg, label, 14, "label");
-  Text(svg, d.caption, 15, "caption");
+std::string Svg(const FoldDrawing& d, const std::string& font_family) {
+  std::string svg = Sheet(d.width, d.height);
+  svg += "<g font-family=\"" + Escaped(font_family) + ", sans-serif\" stroke-linecap=\"butt\">\n";
+  for (const Item& item : d.items) {
+    if (item.opacity <= 0.0 || item.points.empty()) continue;
+    switch (item.shape) {
+      case Shape::Polygon:
+        svg += Open("polygon", item) + " points=\"" + Points(item.points) + "\" fill=\"" +
+               Colour(item.colour) + "\"/>\n";
+        break;
+      case Shape::Line:
+        svg += Open("polyline", item) + " points=\"" + Points(item.points) +
+               "\" fill=\"none\" stroke=\"" + Colour(item.colour) + "\" stroke-width=\"" +
+               Num(item.width) + "\"/>\n";
+        break;
+      case Shape::Circle:
+        svg += Open("circle", item) + " cx=\"" + Num(item.points[0].x) + "\" cy=\"" +
+               Num(item.points[0].y) + "\" r=\"" + Num(item.radius) + "\" fill=\"" +
+               Colour(item.colour) + "\"/>\n";
+        break;
+      case Shape::Text: {
+        RichText(svg, item, IsFlatName(item.name));
+        break;
+      }
+    }
+  }
   svg += "</g>\n</svg>\n";
   return svg;
 }

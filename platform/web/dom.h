@@ -66,8 +66,14 @@ void kx_picture_show(int id);
 int kx_picture_visible(int id);
 int kx_picture_size(int id);
 void kx_picture_export(int id, int mode, const char* name);
+void kx_picture_slider_row(int id, const char* name, int min, int max);
+void kx_picture_slider_value(int id, int value, const char* text);
+void kx_picture_button(int id, const char* caption);
+void kx_picture_ticking(int id, int on);
 }
 
 namespace korvex_web {
 inline constexpr int kMenuRequest = 15;
+// A picture window's: the seconds since the last frame, while it ticks.
+inline constexpr int kPictureTick = 20;
 }  // namespace korvex_web

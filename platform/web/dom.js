@@ -15,6 +15,7 @@ mergeInto(LibraryManager.library, {
     EDITED: 1, STEP: 2, FOCUS_LEFT: 3, MOVED: 4, TOGGLED: 5, CLICKED: 6,
     CLOSE: 7, KEY: 8, MOUSE_DOWN: 9, MOUSE_MOVE: 10, MOUSE_UP: 11,
     MENU_ITEM: 12, RESIZED: 13, BOX_CLOSED: 14, MENU_REQUEST: 15,
+    PICTURE_TICK: 20,
     // How long a finger or a pen is held still for the view's menu.
     LONG_PRESS_MS: 600,
 
@@ -811,6 +812,22 @@ mergeInto(LibraryManager.library, {
     var svg = picture.querySelector('svg');
     if (svg) svg.setAttribute('aria-hidden', 'true');
     picture.setAttribute('aria-description', UTF8ToString(descriptionPtr));
+    // The picture's texts marked data-name, listed for screen readers
+    // after it (a picture's own content is not read).
+    var names = KX.elements[id].kxNames;
+    if (!names) {
+      names = document.createElement('ul');
+      names.className = 'kx-picture-names';
+      picture.after(names);
+      KX.elements[id].kxNames = names;
+    }
+    names.textContent = '';
+    Array.prototype.forEach.call(picture.querySelectorAll('[data-name]'), function(t) {
+      var item = document.createElement('li');
+      item.textContent = t.getAttribute('data-name');
+      names.appendChild(item);
+    });
+    names.hidden = !names.childNodes.length;
   },
 
   // Shows the window, the first time beside the main window where the page
@@ -842,6 +859,78 @@ mergeInto(LibraryManager.library, {
   kx_picture_size: function(id) {
     var picture = KX.elements[id].kxPicture;
     return picture.clientWidth * 65536 + picture.clientHeight;
+  },
+
+  // The row under a picture window's picture: a slider named for screen
+  // readers and a button.  The slider's moves (MOVED, its value), the
+  // button's clicks (CLICKED) and the keys that steer the slider, wherever
+  // the focus is in the window (KEY: 1 Left, 2 Right, 3 Home, 4 End,
+  // 5 Space; but Space on the button clicks it), go to the program.
+  kx_picture_slider_row__deps: ['$KX'],
+  kx_picture_slider_row: function(id, namePtr, min, max) {
+    var win = KX.elements[id];
+    if (win.kxRow) return;
+    var row = document.createElement('div');
+    row.className = 'kx-picture-row';
+    var slider = document.createElement('input');
+    slider.type = 'range';
+    slider.className = 'kx-picture-slider';
+    slider.min = min;
+    slider.max = max;
+    slider.step = 1;
+    slider.setAttribute('aria-label', UTF8ToString(namePtr));
+    var button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'kx-picture-button';
+    row.appendChild(slider);
+    row.appendChild(button);
+    win.appendChild(row);
+    win.kxRow = row;
+    win.kxSlider = slider;
+    win.kxButton = button;
+    slider.addEventListener('input', function() { KX.send(id, KX.MOVED, Number(slider.value)); });
+    button.addEventListener('click', function() { KX.send(id, KX.CLICKED); });
+    var keys = {ArrowLeft: 1, ArrowRight: 2, Home: 3, End: 4, ' ': 5};
+    win.addEventListener('keydown', function(e) {
+      var key = keys[e.key];
+      if (!key || e.ctrlKey || e.altKey || e.metaKey || (key === 5 && e.target === button)) return;
+      e.preventDefault();
+      e.stopPropagation();
+      KX.send(id, KX.KEY, key);
+    });
+  },
+
+  kx_picture_slider_value__deps: ['$KX'],
+  kx_picture_slider_value: function(id, value, textPtr) {
+    var slider = KX.elements[id].kxSlider;
+    slider.value = value;
+    slider.setAttribute('aria-valuetext', UTF8ToString(textPtr));
+  },
+
+  kx_picture_button__deps: ['$KX'],
+  kx_picture_button: function(id, captionPtr) {
+    KX.elements[id].kxButton.textContent = UTF8ToString(captionPtr);
+  },
+
+  // While on, the seconds since the last frame the page drew, every frame
+  // (PICTURE_TICK).
+  kx_picture_ticking__deps: ['$KX'],
+  kx_picture_ticking: function(id, on) {
+    var win = KX.elements[id];
+    if (!on) {
+      if (win.kxFrame) cancelAnimationFrame(win.kxFrame);
+      win.kxFrame = 0;
+      return;
+    }
+    if (win.kxFrame) return;
+    var last = performance.now();
+    var frame = function(now) {
+      var seconds = Math.max(0, (now - last) / 1000);
+      last = now;
+      win.kxFrame = requestAnimationFrame(frame);
+      KX.send(id, KX.PICTURE_TICK, seconds);
+    };
+    win.kxFrame = requestAnimationFrame(frame);
   },
 
   // mode 0: the picture on the clipboard as PNG; 1: downloaded as PNG;

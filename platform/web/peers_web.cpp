@@ -496,9 +496,23 @@ class PictureWindowPeer : public TPictureWindowPeer, public ElementPeer {
   void CopyAsPng() override { kx_picture_export(Id(), 0, ""); }
   void SaveAsPng(const String& name) override { kx_picture_export(Id(), 1, name.c_str()); }
   void SaveAsSvg(const String& name) override { kx_picture_export(Id(), 2, name.c_str()); }
+  void ShowSliderRow(const String& slider_name, int min, int max) override {
+    kx_picture_slider_row(Id(), slider_name.c_str(), min, max);
+  }
+  void SetSliderValue(int value, const String& value_text) override {
+    kx_picture_slider_value(Id(), value, value_text.c_str());
+  }
+  void SetButtonCaption(const String& caption) override {
+    kx_picture_button(Id(), caption.c_str());
+  }
+  void SetTicking(bool on) override { kx_picture_ticking(Id(), on ? 1 : 0); }
   void Event(int kind, double a, double b) override {
     if (kind == kMenuRequest) owner_->DoMenu(a, b);
     if (kind == kResized) owner_->DoResize();
+    if (kind == kMoved) owner_->DoSlider(static_cast<int>(a));
+    if (kind == kClicked) owner_->DoButton();
+    if (kind == kKey) owner_->DoKey(static_cast<TPictureKey>(static_cast<int>(a)));
+    if (kind == kPictureTick) owner_->DoTick(a);
   }
 
  private:

@@ -1,15 +1,21 @@
 // The épure window on the real main window: opened by F3 and raised when
 // asked again, following every change of a coordinate right after the
-// view's frame, deaf to the angles and the grid, its SVG holding the
-// circles where the screen has them, gone with the main window.
+// view's frame, deaf to the angles and the grid while flat, its SVG holding
+// the circles where the screen has them, its planes brought together by
+// the slider, the keys and the button, gone with the main window.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
 
 #include <QAccessible>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 
@@ -227,30 +233,140 @@ std::vector<SvgCircle> Circles(const QString& svg) {
 TEST_F(EpureWindowTest, TheSvgHoldsTheCirclesWhereTheScreenHasThem) {
   Form1->CSpinEdit1->SetValue(70);
   EpureView* view = window->View();
-  const QString svg = QString::fromUtf8(view->SvgBytes());
-  const epure::Drawing d = view->Layout();
-  ASSERT_TRUE(svg.contains(QString("viewBox=\"0 0 %1 %2\"").arg(view->width()).arg(view->height())))
-      << svg.left(600).toStdString();
-  const std::vector<SvgCircle> circles = Circles(svg);
-  ASSERT_EQ(circles.size(), 3u) << svg.toStdString();
-  const struct {
-    epure::Pt at;
-    QColor colour;
-  } want[] = {{d.a1, EpureA1Colour()}, {d.a2, EpureA2Colour()}, {d.a3, EpureA3Colour()}};
-  for (int i = 0; i < 3; ++i) {
-    SCOPED_TRACE(i + 1);
-    EXPECT_NEAR(circles[i].cx, want[i].at.x, 0.01);
-    EXPECT_NEAR(circles[i].cy, want[i].at.y, 0.01);
-    EXPECT_NEAR(circles[i].r, d.pointRadius, 0.01);
-    EXPECT_EQ(circles[i].fill, want[i].colour.name());
+  ASSERT_TRUE(Activate(window));
+  // Flat, and halfway (End, then 9 steps of 5° back).
+  for (int lefts : {0, 9}) {
+    SCOPED_TRACE(lefts);
+    QTest::keyClick(window, Qt::Key_End);
+    for (int i = 0; i < lefts; ++i) QTest::keyClick(window, Qt::Key_Left);
+    ASSERT_EQ(view->Fold(), 90.0 - 5 * lefts);
+    const QString svg = QString::fromUtf8(view->SvgBytes());
+    const epure::FoldDrawing d = view->Drawing();
+    ASSERT_TRUE(
+        svg.contains(QString("viewBox=\"0 0 %1 %2\"").arg(view->width()).arg(view->height())))
+        << svg.left(600).toStdString();
+    // The projections' circles, told apart by their fill (the axis points'
+    // marks are smaller).
+    std::map<QString, SvgCircle> circles;
+    for (const SvgCircle& c : Circles(svg))
+      if (std::abs(c.r - epure::kPointRadius) < 0.01) circles[c.fill] = c;
+    ASSERT_EQ(circles.size(), 3u) << svg.toStdString();
+    const struct {
+      const char* item;
+      QColor colour;
+    } want[] = {{"a1", EpureA1Colour()}, {"a2", EpureA2Colour()}, {"a3", EpureA3Colour()}};
+    const QImage picture = window->View()->Picture();
+    const qreal ratio = picture.devicePixelRatio();
+    for (const auto& w : want) {
+      SCOPED_TRACE(w.item);
+      const epure::Pt at = d.Find(w.item)->points[0];
+      ASSERT_EQ(circles.count(w.colour.name()), 1u);
+      EXPECT_NEAR(circles[w.colour.name()].cx, at.x, 0.01);
+      EXPECT_NEAR(circles[w.colour.name()].cy, at.y, 0.01);
+      // The same places on the screen's picture: the circles' colours there.
+      const QColor there = picture.pixelColor(QPointF(at.x * ratio, at.y * ratio).toPoint());
+      EXPECT_EQ(there.name(), w.colour.name());
+    }
   }
-  // The same places on the screen's picture: the circles' colours there.
-  const QImage picture = window->View()->Picture();
-  const qreal ratio = picture.devicePixelRatio();
-  for (const auto& w : want) {
-    const QColor at = picture.pixelColor(QPointF(w.at.x * ratio, w.at.y * ratio).toPoint());
-    EXPECT_EQ(at.name(), w.colour.name());
+  QTest::keyClick(window, Qt::Key_End);
+}
+
+TEST_F(EpureWindowTest, TheSliderKeysAndButtonBringThePlanesTogether) {
+  EpureView* view = window->View();
+  QSlider* slider = window->Slider();
+  QPushButton* button = window->PlayButton();
+  const QString flat = "A₁ (20; 40), A₂ (20; 60), A₃ (40; 60)";
+  // It opens flat.
+  EXPECT_EQ(slider->accessibleName(), "Совмещение плоскостей");
+  EXPECT_EQ(slider->minimum(), 0);
+  EXPECT_EQ(slider->maximum(), 90);
+  EXPECT_EQ(slider->value(), 90);
+  EXPECT_EQ(view->Fold(), 90.0);
+  EXPECT_EQ(button->text(), "Вернуть");
+  EXPECT_EQ(view->Description(), flat);
+  QAccessibleInterface* value = QAccessible::queryAccessibleInterface(slider);
+  ASSERT_NE(value, nullptr);
+  ASSERT_NE(value->valueInterface(), nullptr);
+
+  ASSERT_TRUE(Activate(window));
+  struct Step {
+    Qt::Key key;
+    int degrees;
+    const char* button;
+  };
+  for (const Step& s : {Step{Qt::Key_Home, 0, "Совместить"}, Step{Qt::Key_Right, 5, "Совместить"},
+                        Step{Qt::Key_Right, 10, "Совместить"}, Step{Qt::Key_Left, 5, "Совместить"},
+                        Step{Qt::Key_End, 90, "Вернуть"}, Step{Qt::Key_Left, 85, "Совместить"}}) {
+    SCOPED_TRACE(s.degrees);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, s.key);
+    EXPECT_EQ(slider->value(), s.degrees);
+    EXPECT_EQ(value->valueInterface()->currentValue().toInt(), s.degrees);
+    EXPECT_EQ(view->Fold(), s.degrees);
+    EXPECT_EQ(button->text(), s.button);
+    EXPECT_EQ(view->Description(),
+              s.degrees == 90 ? flat : QString("Совмещение %1°. ").arg(s.degrees) + flat);
   }
+  // The slider moved by the user.
+  slider->triggerAction(QAbstractSlider::SliderPageStepSub);
+  EXPECT_EQ(view->Fold(), 70.0);
+
+  // The button plays it on to 90; Space back to 0, in about 2.5 s.  (What
+  // a screen reader hears on the way: tests/e2e/epure_atspi.py.)
+  EXPECT_EQ(button->text(), "Совместить");
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(button->text(), "Пауза");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->Fold() == 90.0; }, 6000));
+  EXPECT_EQ(button->text(), "Вернуть");
+  EXPECT_EQ(slider->value(), 90);
+  EXPECT_EQ(view->Description(), flat);
+  QElapsedTimer clock;
+  clock.start();
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window,
+                  Qt::Key_Space);
+  EXPECT_EQ(button->text(), "Пауза");
+  QTest::qWait(300);
+  EXPECT_GT(view->Fold(), 0.0);
+  EXPECT_LT(view->Fold(), 90.0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->Fold() == 0.0; }, 6000));
+  EXPECT_GT(clock.elapsed(), 2000);
+  EXPECT_EQ(button->text(), "Совместить");
+  EXPECT_EQ(slider->value(), 0);
+  EXPECT_EQ(view->Description(), "Совмещение 0°. " + flat);
+  QTest::keyClick(window, Qt::Key_End);
+}
+
+TEST_F(EpureWindowTest, BelowNinetyTheAnglesTurnItAndFlatItNamesTheTextbooksNames) {
+  EpureView* view = window->View();
+  QAccessibleInterface* image = QAccessible::queryAccessibleInterface(view);
+  ASSERT_NE(image, nullptr);
+  // Flat: the names, as a screen reader reads them.
+  QStringList names;
+  for (int i = 0; i < image->childCount(); ++i) names << image->child(i)->text(QAccessible::Name);
+  EXPECT_EQ(names, QStringList({"y₁", "y₃", "k₀", "Aₓ", "Az", "Ay₁", "Ay₃"}));
+  EXPECT_EQ(image->child(0)->role(), QAccessible::StaticText);
+  EXPECT_EQ(image->indexOfChild(image->child(2)), 2);
+
+  ASSERT_TRUE(Activate(window));
+  QTest::keyClick(window, Qt::Key_Home);
+  EXPECT_EQ(image->childCount(), 0);
+  PaintProbe probe;
+  view->installEventFilter(&probe);
+  const epure::Pt before = view->Drawing().Find("a")->points[0];
+  const int paints = probe.paints;
+  const int turned = (Form1->TrackBar1->Position() + 70) % 360;
+  Form1->TrackBar1->SetPosition(turned);
+  EXPECT_GT(probe.paints, paints);
+  const epure::Pt after = view->Drawing().Find("a")->points[0];
+  EXPECT_GT(std::hypot(after.x - before.x, after.y - before.y), 5.0);
+  const epure::FoldDrawing want =
+      epure::Fold(20, 40, 60, turned, viewState.rotY, 0, view->width(), view->height());
+  EXPECT_DOUBLE_EQ(after.x, want.Find("a")->points[0].x);
+  EXPECT_DOUBLE_EQ(after.y, want.Find("a")->points[0].y);
+  const int typed = probe.paints;
+  Retype(Form1->Edit2, "200");
+  EXPECT_GT(probe.paints, typed);
+  view->removeEventFilter(&probe);
+  QTest::keyClick(window, Qt::Key_End);
 }
 
 TEST(EpurePlacement, BesideTheMainWindowOnTheAvailableArea) {

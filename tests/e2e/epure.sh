@@ -5,8 +5,12 @@
 # stand where the drawing's convention puts them, in their colours; a new
 # coordinate in a spin edit moves them and changes the description a
 # screen reader hears; the SVG saved from its menu holds the circles at the
-# same places; the main window's view is the same pixels with the épure
-# open and closed; and every way of closing ends the program with 0.
+# same places; its keys and its button bring its planes together, from the
+# point in space as the main view sees it to the flat drawing and back, a
+# screen reader hearing the stops, the slider and the textbook's names,
+# and at 45° the SVG holds the circles where the screen has them; the main
+# window's view is the same pixels with the épure open and closed; and
+# every way of closing ends the program with 0.
 if [ -z "${KORVEX_TEST_SESSION_BUS:-}" ]; then
   KORVEX_TEST_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
@@ -59,11 +63,15 @@ check_places() {
   python3 - "$@" "$EW" "$EH" "$A1X" "$A1Y" "$A2X" "$A2Y" "$A3X" "$A3Y" <<'PY' || fail "the circles' places"
 import sys
 x, y, z, w, h, a1x, a1y, a2x, a2y, a3x, a3y = map(float, sys.argv[1:])
-ox, oy = w / 2, h / 2
 tol = 1.0
 assert abs(a1x - a2x) <= tol, f"A1 and A2 not on one vertical: {a1x} {a2x}"
 assert abs(a2y - a3y) <= tol, f"A2 and A3 not on one horizontal: {a2y} {a3y}"
-s = (oy - a2y) / z  # pixels to the unit, from z
+# O in the middle across; down, in the middle of the drawing, above the
+# slider's row: where A2 is z above it.
+ox = w / 2
+s = (a3x - ox) / y  # pixels to the unit, from y
+oy = a2y + s * z
+assert h / 2 - 40 < oy < h / 2, f"O at {oy:.1f} of {h}"
 for what, got, want in (("O-A2 across", ox - a2x, s * x), ("O-A1 down", a1y - oy, s * y),
                         ("O-A3 across", a3x - ox, s * y)):
     assert abs(got - want) <= 1.5, f"{what}: {got:.2f}, not {want:.2f} (scale {s:.3f})"
@@ -133,32 +141,88 @@ echo "Y 40 -> 80: A1 down, A3 right, A2 in place"
 
 # The SVG, saved from the épure's menu: its second item, then the save
 # dialog with a name that asks for SVG.
-xdotool mousemove $((EX + 20)) $((EY + 20)) click 3
-wait_popup "menu"
-xdotool key Down Down Return
-dialog=$(wait_window "Сохранить изображение")
-xdotool windowactivate --sync "$dialog" key ctrl+a
-xdotool type --delay 20 "$WORK/epure.svg"
-xdotool key Return
-for _ in $(seq 50); do [ -s "$WORK/epure.svg" ] && break; sleep 0.1; done
-[ -s "$WORK/epure.svg" ] || fail "no SVG saved (program log: $(cat "$WORK/program.log"))"
-python3 - "$WORK/epure.svg" "$A1X" "$A1Y" "$A2X" "$A2Y" "$A3X" "$A3Y" <<'PY' || fail "the SVG's circles"
+save_svg() {
+  xdotool mousemove $((EX + 20)) $((EY + 20)) click 3
+  wait_popup "menu"
+  xdotool key Down Down Return
+  dialog=$(wait_window "Сохранить изображение")
+  xdotool windowactivate --sync "$dialog" key ctrl+a
+  xdotool type --delay 20 "$WORK/$1"
+  xdotool key Return
+  for _ in $(seq 50); do [ -s "$WORK/$1" ] && break; sleep 0.1; done
+  [ -s "$WORK/$1" ] || fail "no SVG saved (program log: $(cat "$WORK/program.log"))"
+}
+
+# svg_circles FILE NAME X Y ...: the SVG's circles, told apart by their
+# fill, at the places given (the screen's, in the client area).
+svg_circles() {
+  python3 - "$WORK/$1" "${@:2}" <<'PY' || fail "the SVG's circles"
 import re, sys
 svg = open(sys.argv[1], encoding="utf-8").read()
-screen = dict(zip(("A1", "A2", "A3"), zip(map(float, sys.argv[2::2]), map(float, sys.argv[3::2]))))
-colours = {"#00001f": "A1", "#00000a": "A2", "#000005": "A3"}
+args = sys.argv[2:]
+screen = {args[i]: (float(args[i + 1]), float(args[i + 2])) for i in range(0, len(args), 3)}
+colours = {"#00001f": "A1", "#00000a": "A2", "#000005": "A3", "#ff0000": "A"}
 found = {}
 for fill, body in re.findall(r'<g [^>]*?fill="(#[0-9a-fA-F]{6})"[^>]*>(.*?)</g>', svg, re.S):
     for cx, cy, r in re.findall(r'<circle cx="([-0-9.e]+)" cy="([-0-9.e]+)" r="([-0-9.e]+)"', body):
         name = colours.get(fill.lower())
-        assert name and name not in found, f"a circle filled {fill}"
+        if name is None:
+            continue  # the axis points' marks
+        assert name not in found, f"two circles filled {fill}"
         found[name] = (float(cx), float(cy))
-assert sorted(found) == ["A1", "A2", "A3"], f"circles: {found}"
+assert sorted(found) == sorted(screen), f"circles: {found}"
 for name, (x, y) in found.items():
     sx, sy = screen[name]
     assert abs(x - sx) <= 1.0 and abs(y - sy) <= 1.0, f"{name}: ({x}, {y}) in the SVG, ({sx}, {sy}) on screen"
 print("SVG circles:", {k: (round(v[0], 1), round(v[1], 1)) for k, v in sorted(found.items())})
 PY
+}
+
+save_svg epure.svg
+svg_circles epure.svg A1 "$A1X" "$A1Y" A2 "$A2X" "$A2Y" A3 "$A3X" "$A3Y"
+
+# ---- The planes brought together ------------------------------------------
+# The keys on the épure window: Home takes it to the point in space, as
+# the main view sees it at 30°/20°; the screen reader first finds the
+# slider and, flat, the textbook's names, then hears the new description.
+FLAT80="A₁ (20; 80), A₂ (20; 60), A₃ (80; 60)"
+xdotool windowactivate --sync "$ep"
+EPURE_START="$FLAT80" EPURE_EXPECT="Совмещение 0°. $FLAT80" \
+  /usr/bin/python3 "$HERE/epure_atspi.py" "$PROGRAM_PID" Home || fail "Home over AT-SPI"
+shot spatial
+spatial=$(python3 "$HERE/epure_circles.py" "$WORK/spatial.png" "$EX" "$EY" "$EW" "$EH" --with-a) ||
+  fail "the circles at 0°: $spatial"
+python3 "$HERE/epure_spatial.py" 30 20 20 80 60 <<<"$spatial" || fail "the circles at 0°"
+# Space plays it to the flat drawing; the reader hears where it stops, and
+# nothing on the way.
+EPURE_START="Совмещение 0°. $FLAT80" EPURE_EXPECT="$FLAT80" EPURE_ONLY=1 \
+  /usr/bin/python3 "$HERE/epure_atspi.py" "$PROGRAM_PID" space || fail "Space over AT-SPI"
+shot played
+circles played
+check_places 20 80 60
+# The button (at the row's right end) plays it back to the point in space.
+xdotool mousemove $((EX + EW - 40)) $((EY + EH - 18)) click 1
+back=
+for _ in $(seq 100); do
+  shot back
+  back=$(python3 "$HERE/epure_circles.py" "$WORK/back.png" "$EX" "$EY" "$EW" "$EH" --with-a) &&
+    [ "$back" = "$spatial" ] && break
+  back=
+  sleep 0.1
+done
+[ -n "$back" ] || fail "the button did not bring back the drawing at 0°"
+echo "the button took the drawing back to the point in space"
+# Halfway, End then nine steps back: the SVG holds the circles, A's too,
+# where the screen has them.
+xdotool windowactivate --sync "$ep" key End
+for _ in $(seq 9); do xdotool key Left; done
+shot halfway
+half=$(python3 "$HERE/epure_circles.py" "$WORK/halfway.png" "$EX" "$EY" "$EW" "$EH" --with-a) ||
+  fail "the circles at 45°: $half"
+# shellcheck disable=SC2046 # name, x and y, in the client area
+save_svg epure45.svg
+svg_circles epure45.svg $(awk -v ex="$EX" -v ey="$EY" '{print $1, $2 - ex, $3 - ey}' <<<"$half")
+xdotool windowactivate --sync "$ep" key End
 
 # Closed: the main window stays, its view unchanged.
 shot before-close

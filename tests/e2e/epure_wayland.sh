@@ -5,8 +5,9 @@
 # drawing's convention; a new coordinate in a spin edit moves them and a
 # screen reader hears the new description; the SVG saved from its menu
 # holds the circles at the same places; the main window's view is the
-# same pixels with the épure open and closed;
-# the program ends with exit code 0 on SIGTERM and on the main window's
+# same pixels with the épure open and closed; Home on it brings the point
+# in space as the main view sees it, Space plays it back to the flat
+# drawing; the program ends with exit code 0 on SIGTERM and on the main window's
 # close button with the épure open.
 if [ -z "${KORVEX_TEST_SESSION_BUS:-}" ]; then
   KORVEX_TEST_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
@@ -147,6 +148,35 @@ s = (found["A3"][0] - found["A2"][0]) / 100
 assert abs(found["A2"][0] - (w / 2 - 20 * s)) <= 1 and abs(found["A2"][1] - (h / 2 - 60 * s)) <= 1
 print("SVG circles:", {k: (round(v[0], 1), round(v[1], 1)) for k, v in sorted(found.items())})
 PY
+
+# The planes brought together: Home on the épure (focused again once the
+# dialog is gone) takes it to the point in space, its circles' offsets
+# from A in proportion to the main view's model at 30°/20°; Space plays
+# it back to the flat drawing.
+# spatial_shot NAME: the masked shot's circles with A, or nothing.
+spatial_shot() {
+  seat_shot "$1"
+  convert "$WORK/$1.png" -alpha off -fill white \
+    -draw "rectangle $VX,$((VY - 40)) $((VX + 804)),$((VY + 519))" "$WORK/$1.masked.png"
+  python3 "$HERE/../e2e/epure_circles.py" "$WORK/$1.masked.png" --with-a 2>/dev/null
+}
+seat xdotool mousemove $((VX + 830 + 210)) $((EY - 10)) click 1 sleep 0.3 key Home
+spatial=
+for _ in $(seq 50); do
+  spatial=$(spatial_shot spatial) && break
+  sleep 0.2
+done
+[ -n "$spatial" ] || fail "Home did not bring the point in space"
+python3 "$HERE/../e2e/epure_spatial.py" 30 20 20 80 60 <<<"$spatial" || fail "the circles at 0°"
+seat xdotool key space
+for _ in $(seq 100); do
+  spatial_shot flat >/dev/null || break
+  sleep 0.1
+done
+sleep 0.3
+seat_shot flat
+circles flat 20 80 60
+echo "Space played it back to the flat drawing"
 
 # SIGTERM with the épure open.
 kill -TERM "$PROGRAM_PID"

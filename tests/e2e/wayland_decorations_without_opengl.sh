@@ -139,8 +139,11 @@ wait_titled "$EPURE" "épure window after F3"
 sleep 1
 seat_shot epure
 mask_main epure
+# epure_face H: whether H is the height of the épure's face, its drawing
+# (460) with the slider's row below it or without.
+epure_face() { [ "${1:-0}" -ge 460 ] && [ "${1:-0}" -le 493 ]; }
 read -r ew eh ex ey < <(face_box "$WORK/epure.masked.png")
-[ "${eh:-0}" = 460 ] || fail "no épure window of height 460 outside the main window: ${ew}x$eh"
+epure_face "$eh" || fail "no épure face 460 to 493 high outside the main window: ${ew}x$eh"
 FX=$ex FY=$ey bar_at epure.masked "$ew" || fail "no title bar above the épure at ($ex, $ey)"
 seat xdotool mousemove $((ex + ew - 15)) $((ey - 15)) sleep 0.3 click 1
 sleep 1
@@ -148,7 +151,7 @@ kill -0 "$PROGRAM_PID" 2>/dev/null || fail "closing the épure ended the program
 seat_shot epure-closed
 mask_main epure-closed
 read -r _ eh _ _ < <(face_box "$WORK/epure-closed.masked.png")
-[ "${eh:-0}" != 460 ] || fail "the épure's window is still on the screen after its close button"
+epure_face "$eh" && fail "the épure's window is still on the screen after its close button"
 echo "the épure's window has its bar too, and its close button closed it"
 
 # Dragged by its bottom right corner, the window grows with the pointer.
