@@ -15,3 +15,9 @@ inline constexpr const char* kContextMenuKeys[] = {"Shift+F10", "Menu"};
 // The items a picture's menu starts with.
 inline constexpr char kCopyPictureItem[] = "Копировать изображение";
 inline constexpr char kSavePictureItem[] = "Сохранить изображение…";
+
+// The self-check's window title, the view menu's item that opens it, and
+// its key.
+inline constexpr char kSelfCheckTitle[] = "Проверь себя";
+inline constexpr char kSelfCheckItem[] = "Проверь себя…";
+inline constexpr char kSelfCheckKey[] = "F4";
