@@ -18,3 +18,9 @@ inline constexpr char kSavePictureItem[] = "Сохранить изображе�
 
 // The épure window's slider that brings the planes of projection together.
 inline constexpr char kFoldSliderName[] = "Совмещение плоскостей";
+
+// The self-check's window title, the view menu's item that opens it, and
+// its key.
+inline constexpr char kSelfCheckTitle[] = "Проверь себя";
+inline constexpr char kSelfCheckItem[] = "Проверь себя…";
+inline constexpr char kSelfCheckKey[] = "F4";

@@ -2,17 +2,34 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "forms.h"
+#include "selfcheck.h"
 #include "wiring.h"
 
 namespace {
 // "--help" and "--version" are answered on the standard output, with no
 // display needed; every other argument goes to the toolkit, which takes
 // its own options and leaves the rest alone.
-bool AnswerAndEnd(int argc, char** argv) {
+bool AnswerAndEnd(int argc, char** argv, int* status) {
   const char* name = program_invocation_short_name;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--answers") == 0) {
+      // The key of a self-check variant, for the teacher.
+      const char* n = i + 1 < argc ? argv[i + 1] : "";
+      const std::optional<int> variant = selfcheck::ParseAnswer(n);
+      const std::string key = variant ? selfcheck::AnswerKey(*variant) : std::string();
+      if (key.empty()) {
+        std::fprintf(stderr, "%s: --answers takes a variant from %d to %d\n", name,
+                     selfcheck::kFirstVariant, selfcheck::kLastVariant);
+        *status = 2;
+      } else {
+        std::fputs(key.c_str(), stdout);
+      }
+      return true;
+    }
     if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
       std::printf("%s %s\n", name, KORVEX_VERSION);
       return true;
@@ -25,12 +42,15 @@ bool AnswerAndEnd(int argc, char** argv) {
           "\n"
           "  -h, --help         print this help and end\n"
           "  -v, --version      print the version and end\n"
+          "  --answers N        print the key of the self-check's variant N (1 to 99)\n"
+          "                     and end\n"
           "  -platform NAME     the window system: xcb (X11) or wayland; by default\n"
           "                     Wayland where its display answers, else X11\n"
           "  -style NAME, -reverse, ...\n"
           "                     the other options of the Qt toolkit\n"
           "\n"
-          "Any other argument is ignored.  The exit status is always 0.\n",
+          "Any other argument is ignored.  The exit status is 0, or 2 for --answers\n"
+          "without a variant from 1 to 99.\n",
           name);
       return true;
     }
@@ -55,7 +75,8 @@ int KorvexMain() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (AnswerAndEnd(argc, argv)) return 0;
+  int status = 0;
+  if (AnswerAndEnd(argc, argv, &status)) return status;
   // The application object: the window, its controls and the view's
   // rendering context are destroyed with it.
   TApplication application;

@@ -93,6 +93,9 @@ std::unique_ptr<TPopupMenu> ViewHand::MakeMenu() {
   // binds itself.
   menu->AddItem(kEpureTitle, TNotifyEvent([this](TObject*) { DispatchEvent(OnShowEpure, view_); }),
                 true, kEpureKey);
+  menu->AddItem(kSelfCheckItem,
+                TNotifyEvent([this](TObject*) { DispatchEvent(OnShowSelfCheck, view_); }), true,
+                kSelfCheckKey);
   return menu;
 }
 

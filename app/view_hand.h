@@ -23,8 +23,10 @@ class ViewHand : public TObject {
   // moves turn_x (up and down) and turn_y (across).
   static ViewHand* Attach(TForm* form, TOpenGLPanel* view, TTrackBar* turn_x, TTrackBar* turn_y);
 
-  // What the menu's last item, the épure's, runs.
+  // What the menu's épure item runs.
   TNotifyEvent OnShowEpure;
+  // What its last item, the self-check's, runs.
+  TNotifyEvent OnShowSelfCheck;
 
   // The view's menu, as a right click opens it; the caller runs it.
   std::unique_ptr<TPopupMenu> MakeMenu();

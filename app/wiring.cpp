@@ -5,6 +5,7 @@
 #include "app_texts.h"
 #include "epure_companion.h"
 #include "main_window.h"
+#include "selfcheck_window.h"
 #include "startup.h"
 #include "view_hand.h"
 
@@ -12,6 +13,8 @@ namespace {
 ViewHand* g_hand = nullptr;
 
 void ShowEpure(TObject*) { ShowEpureWindow(Form1); }
+
+void ShowSelfCheck(TObject*) { ShowSelfCheckWindow(); }
 
 // Goes with the form, before its controls: the hand goes with it.
 class ForgetHand : public TObject {
@@ -39,6 +42,7 @@ void CreateMainWindow() {
   // menu, whose last item opens the épure.  The hand goes with the form.
   ViewHand* hand = ViewHand::Attach(Form1, Form1->OpenGLPanel1, Form1->TrackBar1, Form1->TrackBar2);
   hand->OnShowEpure = TNotifyEvent(ShowEpure);
+  hand->OnShowSelfCheck = TNotifyEvent(ShowSelfCheck);
   g_hand = hand;
   Form1->AddComponent(std::make_unique<ForgetHand>(hand));
 
@@ -54,5 +58,6 @@ void CreateMainWindow() {
   // Wherever the focus is in the main window: F3 opens the épure, and the
   // keys for a context menu open the view's, which takes no focus itself.
   Form1->BindKey(kEpureKey, TNotifyEvent(ShowEpure));
+  Form1->BindKey(kSelfCheckKey, TNotifyEvent(ShowSelfCheck));
   for (const char* key : kContextMenuKeys) Form1->BindKey(key, {hand, &ViewHand::MenuKey});
 }

@@ -72,6 +72,8 @@ void TForm::BindKey(const char* key, TNotifyEvent handler) {
 
 void TForm::Close() { FormPeer()->Close(); }
 
+void TForm::Raise() { FormPeer()->Raise(); }
+
 void TForm::AddComponent(std::unique_ptr<TObject> component) {
   components_.push_back(std::move(component));
 }

@@ -51,6 +51,8 @@ class TForm : public TControl {
 
   // Closes the window as its close button would.
   void Close();
+  // Raises the shown window and makes it the active one.
+  void Raise();
 
   // Takes an object that lives as long as the form: it is destroyed with
   // the form, before the form's controls.

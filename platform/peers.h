@@ -88,6 +88,8 @@ class TLabelPeer : public TControlPeer {
  public:
   virtual void SetCaption(const String& caption) = 0;
   virtual void SetAutoSize(bool on) = 0;
+  // Whether a screen reader tells each new caption as it comes.
+  virtual void SetLive(bool live) = 0;
 };
 
 // A one-line text box.  SetText reports nothing; what the user types,
@@ -96,6 +98,11 @@ class TEditPeer : public TControlPeer {
  public:
   virtual String Text() const = 0;
   virtual void SetText(const String& text) = 0;
+  // A read-only box keeps its text, still takes the focus and is still
+  // read by screen readers.
+  virtual void SetReadOnly(bool read_only) = 0;
+  // Selects the whole text (to copy it by hand).
+  virtual void SelectAll() = 0;
 };
 
 // A text box with up and down buttons at its right edge.  The buttons (held
@@ -164,6 +171,9 @@ class TFormPeer : public TControlPeer {
   virtual void BindKey(const String& key, std::function<void()> run) = 0;
   // Closes the window as its close button would (DoCloseRequested).
   virtual void Close() = 0;
+  // Raises the shown window above the program's others and makes it the
+  // active one.
+  virtual void Raise() = 0;
 };
 
 // An OpenGL surface with a rendering context of its own (RGBA, double

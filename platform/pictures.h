@@ -15,3 +15,9 @@ void CopyFrameToClipboard(const TRgbaFrame& frame);
 // written shows the standard error box with the reason and the path.  True
 // when a file was written.
 bool SaveFrameAsPng(TForm* form, const String& base_name, const TRgbaFrame& frame);
+
+// Puts a text on the clipboard (on Wayland, the seat's).  True when it is
+// surely there; false where it may not be (a page: the browser writes
+// later, and may refuse), so that the caller offers the text selected, to
+// copy by hand.
+bool CopyTextToClipboard(const String& text);

@@ -28,6 +28,9 @@ class TLabel : public TControl {
   const String& Caption() const { return caption_; }
   void SetCaption(const String& c);
   void SetAutoSize(bool v);
+  // A label whose every new caption a screen reader tells (a result, a
+  // message), wherever the focus is.
+  void SetLive(bool v) { LabelPeer()->SetLive(v); }
 
  private:
   TLabelPeer* LabelPeer() const { return static_cast<TLabelPeer*>(Peer()); }
@@ -42,6 +45,9 @@ class TEdit : public TControl {
 
   String Text() const;
   void SetText(const String& t);
+  // A read-only box: the user cannot change its text.
+  void SetReadOnly(bool v) { EditPeer()->SetReadOnly(v); }
+  void SelectAll() { EditPeer()->SelectAll(); }
 
   TNotifyEvent OnChange;
   // Runs after OnChange on every change of the text, however made (typing,

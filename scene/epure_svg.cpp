@@ -124,4 +124,98 @@ std::string Svg(const FoldDrawing& d, const std::string& font_family) {
   return svg;
 }
 
+namespace {
+
+// The self-check's items: a line, a filled circle, a text.
+void AddLine(FoldDrawing& d, const char* name, std::vector<Pt> points, std::int32_t colour,
+             double width = 1.0) {
+  Item item;
+  item.shape = Shape::Line;
+  item.name = name;
+  item.points = std::move(points);
+  item.colour = colour;
+  item.width = width;
+  d.items.push_back(std::move(item));
+}
+
+void AddCircle(FoldDrawing& d, const char* name, Pt centre, double radius, std::int32_t colour) {
+  Item item;
+  item.shape = Shape::Circle;
+  item.name = name;
+  item.points = {centre};
+  item.radius = radius;
+  item.colour = colour;
+  d.items.push_back(std::move(item));
+}
+
+void AddText(FoldDrawing& d, const char* name, const Label& label, double pixels) {
+  Item item;
+  item.shape = Shape::Text;
+  item.name = name;
+  item.points = {label.anchor};
+  item.runs = {{label.text, false}};
+  item.pixels = pixels;
+  item.h = label.h;
+  item.v = label.v;
+  d.items.push_back(std::move(item));
+}
+
+}  // namespace
+
+std::string TaskSvg(const Drawing& d, const TaskView& view, const std::string& font_family) {
+  FoldDrawing task;
+  task.width = d.width;
+  task.height = d.height;
+  task.scale = d.scale;
+  task.origin = d.origin;
+  const double s = d.scale;
+  const Pt o = d.origin;
+  constexpr std::int32_t kAxes = 0x606060;
+  constexpr std::int32_t kLinks = 0x8c8c8c;
+  for (const Segment* axis : {&d.axisX, &d.axisZ, &d.axisYDown, &d.axisYRight})
+    AddLine(task, "axis", {axis->a, axis->b}, kAxes);
+  // A tick across each axis every kTickUnits, numbered on the side away
+  // from the quarter the projections leave free.
+  std::vector<Label> numbers;
+  constexpr double kTickHalf = 3.0;
+  for (int u = kTickUnits; u <= 100; u += kTickUnits) {
+    const double k = s * u;
+    const std::string n = std::to_string(u);
+    AddLine(task, "tick", {{o.x - k, o.y - kTickHalf}, {o.x - k, o.y + kTickHalf}}, kAxes);
+    AddLine(task, "tick", {{o.x + k, o.y - kTickHalf}, {o.x + k, o.y + kTickHalf}}, kAxes);
+    AddLine(task, "tick", {{o.x - kTickHalf, o.y - k}, {o.x + kTickHalf, o.y - k}}, kAxes);
+    AddLine(task, "tick", {{o.x - kTickHalf, o.y + k}, {o.x + kTickHalf, o.y + k}}, kAxes);
+    numbers.push_back({n, {o.x - k, o.y - kTickHalf - 1}, HAlign::Center, VAlign::Bottom});
+    numbers.push_back({n, {o.x + k, o.y - kTickHalf - 1}, HAlign::Center, VAlign::Bottom});
+    numbers.push_back({n, {o.x - kTickHalf - 2, o.y - k}, HAlign::Right, VAlign::Middle});
+    numbers.push_back({n, {o.x - kTickHalf - 2, o.y + k}, HAlign::Right, VAlign::Middle});
+  }
+  AddLine(task, "constantLine", {d.constantLine.a, d.constantLine.b}, kLinks);
+  AddLine(task, "link", {d.a1a2.a, d.a1a2.b}, kLinks);
+  if (view.a3)
+    for (const Segment* link : {&d.a2a3, &d.a1ToBend, &d.bendToA3})
+      AddLine(task, "link", {link->a, link->b}, kLinks);
+  AddCircle(task, "a1", d.a1, d.pointRadius, kColourA1);
+  AddCircle(task, "a2", d.a2, d.pointRadius, kColourA2);
+  if (view.a3) AddCircle(task, "a3", d.a3, d.pointRadius, kColourA3);
+  if (view.marker) {
+    // A diamond, hollow in the middle, red: told from the circles by its
+    // shape and its colour.
+    const double mx = o.x + s * view.marker_y;
+    const double my = o.y - s * view.marker_z;
+    const double r = d.pointRadius + 2.0;
+    AddLine(task, "marker", {{mx, my - r}, {mx + r, my}, {mx, my + r}, {mx - r, my}, {mx, my - r}},
+            0xd00000, 2.0);
+  }
+  for (const Label& number : numbers) AddText(task, "tick", number, 9);
+  // The axes' letters and O, A₁ and A₂; A₃ where it is drawn.
+  for (std::size_t i = 0; i < d.labels.size(); ++i)
+    if (i + 1 < d.labels.size() || view.a3) AddText(task, "label", d.labels[i], 14);
+  AddText(
+      task, "label",
+      {"k\u2080", {d.constantLine.b.x + kLabelGap, d.constantLine.b.y}, HAlign::Left, VAlign::Top},
+      14);
+  return Svg(task, font_family);
+}
+
 }  // namespace epure

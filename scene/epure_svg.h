@@ -16,4 +16,18 @@ namespace epure {
 // data-name, their text as a screen reader reads it.
 std::string Svg(const FoldDrawing& drawing, const std::string& font_family);
 
+// A self-check task's drawing: the axes with a tick every kTickUnits units,
+// numbered, the constant line named k₀, A₁ and A₂ with their linking line,
+// and no caption.  With `a3`, A₃ and the linking lines to it through k₀;
+// with `marker`, a student's A₃ at (marker_y, marker_z) of the profile
+// plane, drawn as a red diamond (not a circle) beside the right one.
+struct TaskView {
+  bool a3 = true;
+  bool marker = false;
+  double marker_y = 0.0;
+  double marker_z = 0.0;
+};
+inline constexpr int kTickUnits = 10;
+std::string TaskSvg(const Drawing& drawing, const TaskView& view, const std::string& font_family);
+
 }  // namespace epure

@@ -12,6 +12,7 @@
 
 #include "qt_glpanel.h"
 #include "qt_peers.h"
+#include "qt_picturebox.h"
 
 namespace {
 
@@ -252,11 +253,26 @@ class MemoAccessible : public TextBoxAccessible {
   QPlainTextEdit* memo_;
 };
 
+// A picture box: a picture whose description says what it shows.
+class PictureBoxAccessible : public WholeWidget {
+ public:
+  explicit PictureBoxAccessible(QtPictureBoxPeer* box)
+      : WholeWidget(box, QAccessible::Graphic), box_(box) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Description) return box_->Description();
+    return WholeWidget::text(t);
+  }
+
+ private:
+  QtPictureBoxPeer* box_;
+};
+
 QAccessibleInterface* DescribeControl(const QString&, QObject* object) {
   if (!object || !object->isWidgetType()) return nullptr;
   if (auto* spin = dynamic_cast<QtSpinEditPeer*>(object)) return new SpinEditAccessible(spin);
   if (auto* memo = dynamic_cast<QtMemoPeer*>(object)) return new MemoAccessible(memo);
   if (auto* view = dynamic_cast<QtGLPanelPeer*>(object)) return new ViewAccessible(view);
+  if (auto* box = dynamic_cast<QtPictureBoxPeer*>(object)) return new PictureBoxAccessible(box);
   if (auto* panel = dynamic_cast<QtPanelPeer*>(object))
     return new QAccessibleWidget(panel, QAccessible::Pane);
   // A form: a top-level window of the layer.

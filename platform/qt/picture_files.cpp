@@ -101,6 +101,11 @@ bool SavePicture(QWidget* parent, const QString& base_name,
 
 void CopyFrameToClipboard(const TRgbaFrame& frame) { CopyPicture(ToQImage(frame)); }
 
+bool CopyTextToClipboard(const String& text) {
+  QGuiApplication::clipboard()->setText(QStr(text), QClipboard::Clipboard);
+  return true;
+}
+
 bool SaveFrameAsPng(TForm* form, const String& base_name, const TRgbaFrame& frame) {
   return SavePicture(QtWidget(form), QStr(base_name), {PngFormat(ToQImage(frame))});
 }

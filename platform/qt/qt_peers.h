@@ -92,6 +92,9 @@ class QtLabelPeer : public QtPeer<QLabel, TLabelPeer, TLabel> {
   QtLabelPeer(TLabel* owner, TControl* parent);
   void SetCaption(const String& caption) override;
   void SetAutoSize(bool on) override;
+  // Qt tells every new caption of a label with no name of its own as a
+  // change of its name, which screen readers hear: nothing to add.
+  void SetLive(bool) override {}
 
  protected:
   void changeEvent(QEvent* e) override;
@@ -118,6 +121,8 @@ class QtLineEditPeer : public QtPeer<QLineEdit, P, O> {
     const QSignalBlocker block(this);
     this->setText(QStr(text));
   }
+  void SetReadOnly(bool read_only) override { this->setReadOnly(read_only); }
+  void SelectAll() override { this->selectAll(); }
 };
 
 using QtEditPeer = QtLineEditPeer<TEditPeer, TEdit>;
@@ -196,6 +201,10 @@ class QtFormPeer : public QtPeer<QWidget, TFormPeer, TForm> {
   void SetTabOrder(const std::vector<TControl*>& order) override;
   void BindKey(const String& key, std::function<void()> run) override;
   void Close() override { close(); }
+  void Raise() override {
+    window()->raise();
+    activateWindow();
+  }
 
   // The form is going: the windows that go with it go first, before its
   // controls, and it leaves the frame of the program's own.

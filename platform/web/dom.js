@@ -52,6 +52,60 @@ mergeInto(LibraryManager.library, {
         window.addEventListener('resize', KX.fit);
       }
     },
+    // Makes a form's element a dialog: sets el.kxWindow, a window like the
+    // picture window's, whose title bar shows the form's caption and
+    // closes it; the window is shown and hidden with the form.
+    dialog: function(el) {
+      var win = document.createElement('div');
+      win.className = 'kx-dialog';
+      win.setAttribute('role', 'dialog');
+      win.style.display = 'none';
+      win.innerHTML = '<div class="kx-dialog-bar"><span></span>' +
+          '<button type="button" class="kx-dialog-close" aria-label="Закрыть">×</button></div>';
+      var bar = win.firstChild, caption = bar.firstChild, close = bar.lastChild;
+      close.addEventListener('click', function() { win.style.display = 'none'; });
+      bar.addEventListener('pointerdown', function(e) {
+        if (e.target === close || e.button !== 0) return;
+        var dx = e.clientX - win.offsetLeft, dy = e.clientY - win.offsetTop;
+        bar.setPointerCapture(e.pointerId);
+        bar.onpointermove = function(m) {
+          win.style.left = (m.clientX - dx) + 'px';
+          win.style.top = (m.clientY - dy) + 'px';
+        };
+        bar.onpointerup = function() { bar.onpointermove = bar.onpointerup = null; };
+      });
+      // Tab goes round the dialog's own controls in their order, as in a
+      // window of its own (the page's tab indexes are the whole page's).
+      win.addEventListener('keydown', function(e) {
+        if (e.key !== 'Tab' || e.ctrlKey || e.altKey) return;
+        var stops = Array.prototype.filter.call(win.querySelectorAll('[tabindex]'), function(s) {
+          return s.tabIndex > 0 && s.getClientRects().length > 0;
+        }).sort(function(a, b) { return a.tabIndex - b.tabIndex; });
+        if (!stops.length) return;
+        e.preventDefault();
+        var at = stops.indexOf(document.activeElement);
+        var next = at < 0 ? 0 : (at + (e.shiftKey ? stops.length - 1 : 1)) % stops.length;
+        stops[next].focus({preventScroll: true});
+      });
+      win.kxCaption = caption;
+      el.kxWindow = win;
+      document.getElementById('korvex').appendChild(win);
+    },
+    // Shows a dialog's window: the first time to the right of the main
+    // window where the page has room, else at the page's left edge; on top
+    // of the program's other windows.
+    showDialog: function(win) {
+      win.style.display = '';
+      if (!win.kxPlaced) {
+        win.kxPlaced = true;
+        var host = document.getElementById('korvex').getBoundingClientRect();
+        var fits = document.documentElement.clientWidth - host.right >= win.offsetWidth + 16;
+        win.style.left = (fits ? host.width + 8 : 0) + 'px';
+        win.style.top = '0px';
+      }
+      KX.top = (KX.top || 30) + 1;
+      win.style.zIndex = KX.top;
+    },
     add: function(el, parent) {
       var id = KX.elements.length;
       KX.elements.push(el);
@@ -72,6 +126,14 @@ mergeInto(LibraryManager.library, {
         el = document.createElement('div');
         el.className = 'kx-form';
         el.setAttribute('role', 'application');
+        // A form after the main one is a dialog of the page: in a window
+        // of the program's own, with a title bar, hidden until shown.
+        if (document.querySelector('#korvex > .kx-form')) KX.dialog(el);
+        break;
+      case 'picture':
+        el = document.createElement('div');
+        el.className = 'kx-picture-box';
+        el.setAttribute('role', 'img');
         break;
       case 'panel':
         el = document.createElement('div');
@@ -156,6 +218,7 @@ mergeInto(LibraryManager.library, {
         throw new Error('no such control: ' + kind);
     }
     var id = KX.add(el, parent);
+    if (el.kxWindow) el.kxWindow.appendChild(el);
     var focusTarget = el.kxInput || el;
     var send = function(k, a, b) { KX.send(id, k, a, b); };
     switch (kind) {
@@ -214,6 +277,23 @@ mergeInto(LibraryManager.library, {
         break;
       case 'button':
         el.addEventListener('click', function() { send(KX.CLICKED); });
+        break;
+      case 'picture':
+        // The arrow keys, with Shift or not, go to the program first.
+        el.addEventListener('keydown', function(e) {
+          var arrows = {ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down'};
+          if (!arrows[e.key] || e.ctrlKey || e.altKey) return;
+          var keyPtr = allocateUTF8((e.shiftKey ? 'Shift+' : '') + arrows[e.key]);
+          var taken = Module['_kx_picture_key'](id, keyPtr);
+          _free(keyPtr);
+          if (taken) e.preventDefault();
+        });
+        el.addEventListener('pointerdown', function(e) {
+          if (e.button !== 0) return;
+          el.focus({preventScroll: true});
+          var p = KX.place(el, e);
+          send(KX.CLICKED, p[0], p[1]);
+        });
         break;
       case 'form':
         el.addEventListener('keydown', function(e) {
@@ -319,6 +399,11 @@ mergeInto(LibraryManager.library, {
   kx_set_visible: function(id, visible) {
     var el = KX.elements[id];
     el.style.display = visible ? '' : 'none';
+    if (el.kxWindow) {
+      if (visible) KX.showDialog(el.kxWindow);
+      else el.kxWindow.style.display = 'none';
+      return;
+    }
     if (el.classList.contains('kx-form')) KX.fit();
   },
 
@@ -394,6 +479,41 @@ mergeInto(LibraryManager.library, {
     else if (el.kxInput) el.kxInput.value = text;
     else if ('value' in el && el.tagName !== 'DIV') el.value = text;
     else el.textContent = text;
+  },
+
+  kx_set_readonly__deps: ['$KX'],
+  kx_set_readonly: function(id, readOnly) {
+    var el = KX.elements[id];
+    (el.kxInput || el).readOnly = !!readOnly;
+  },
+
+  // A live region: the browser tells screen readers each new text.
+  kx_set_live__deps: ['$KX'],
+  kx_set_live: function(id, live) {
+    KX.elements[id].setAttribute('aria-live', live ? 'polite' : 'off');
+  },
+
+  kx_select_all__deps: ['$KX'],
+  kx_select_all: function(id) {
+    var el = KX.elements[id];
+    (el.kxInput || el).select();
+  },
+
+  // A picture box's SVG document; the document itself is hidden from
+  // screen readers, which hear the box's name and description.
+  kx_picture_box_set__deps: ['$KX'],
+  kx_picture_box_set: function(id, svgPtr) {
+    var el = KX.elements[id];
+    el.innerHTML = UTF8ToString(svgPtr);
+    var svg = el.querySelector('svg');
+    if (svg) svg.setAttribute('aria-hidden', 'true');
+  },
+
+  // A text on the clipboard where the browser lets the page write there
+  // (a secure page, allowed); nothing where it does not.
+  kx_copy_text: function(textPtr) {
+    if (!navigator.clipboard || !navigator.clipboard.writeText) return;
+    navigator.clipboard.writeText(UTF8ToString(textPtr)).catch(function() {});
   },
 
   // The text, in memory the caller frees.
@@ -481,7 +601,13 @@ mergeInto(LibraryManager.library, {
   kx_set_caption__deps: ['$KX'],
   kx_set_caption: function(id, textPtr) {
     var text = UTF8ToString(textPtr);
-    KX.elements[id].setAttribute('aria-label', text);
+    var el = KX.elements[id];
+    el.setAttribute('aria-label', text);
+    if (el.kxWindow) {
+      el.kxWindow.kxCaption.textContent = text;
+      el.kxWindow.setAttribute('aria-label', text);
+      return;
+    }
     document.title = text;
   },
 

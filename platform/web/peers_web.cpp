@@ -16,6 +16,7 @@
 #include "menus.h"
 #include "openglpanel.h"
 #include "peers.h"
+#include "picturebox.h"
 #include "picturewindow.h"
 #include "stdctrls.h"
 
@@ -162,6 +163,7 @@ class LabelPeer : public Element<TLabelPeer> {
     auto_size_ = on;
     Fit();
   }
+  void SetLive(bool live) override { kx_set_live(id_, live ? 1 : 0); }
   void FontChanged() override { Fit(); }
 
  private:
@@ -184,6 +186,8 @@ class EditLike : public Element<Interface> {
       : Element<Interface>(kind, parent), owner_(owner) {}
   String Text() const override { return TakeText(kx_text(this->id_)); }
   void SetText(const String& t) override { kx_set_text(this->id_, t.c_str()); }
+  void SetReadOnly(bool v) override { kx_set_readonly(this->id_, v ? 1 : 0); }
+  void SelectAll() override { kx_select_all(this->id_); }
   void Event(int kind, double a, double) override {
     if (this->detached_) return;
     if (kind == kEdited) owner_->DoTextEdited();
@@ -264,6 +268,23 @@ class ButtonPeer : public Element<TButtonPeer> {
   TBitBtn* owner_;
 };
 
+// A picture box: its SVG inside the element, its description the
+// element's, which the browser tells screen readers when it changes.
+class PictureBoxPeer : public Element<TPictureBoxPeer> {
+ public:
+  PictureBoxPeer(TPictureBox* owner, TControl* parent)
+      : Element("picture", parent), owner_(owner) {}
+  void SetPicture(const String& svg) override { kx_picture_box_set(id_, svg.c_str()); }
+  void SetDescription(const String& text) override { kx_set_description(id_, text.c_str()); }
+  void Event(int kind, double a, double b) override {
+    if (!detached_ && kind == kClicked) owner_->DoClick(a, b);
+  }
+  bool Key(const String& key) { return !detached_ && owner_->DoKey(key); }
+
+ private:
+  TPictureBox* owner_;
+};
+
 class MemoPeer : public Element<TMemoPeer> {
  public:
   using Element::Element;
@@ -318,10 +339,18 @@ class FormPeer : public Element<TFormPeer> {
     }
   }
   void BindKey(const String& key, std::function<void()> run) override {
-    keys_[key] = std::move(run);
+    // The page names Escape in full.
+    keys_[key == "Esc" ? String("Escape") : key] = std::move(run);
   }
   void Close() override {
-    if (!detached_) owner_->DoCloseRequested();
+    if (detached_) return;
+    owner_->DoCloseRequested();
+    // A dialog of the page goes out of sight; the main form is the page.
+    if (Application && Application->MainForm() != owner_) owner_->Hide();
+  }
+  // Shown, a dialog of the page is on top already: the focus goes into it.
+  void Raise() override {
+    if (first_) first_->SetFocus();
   }
   void Resized() override {
     if (!detached_) owner_->DoResized();
@@ -554,6 +583,9 @@ std::unique_ptr<TMemoPeer> NewMemoPeer(TMemo* owner, TControl* parent) {
 std::unique_ptr<TFormPeer> NewFormPeer(TForm* owner) {
   return Known<TFormPeer>(owner, std::make_unique<FormPeer>(owner));
 }
+std::unique_ptr<TPictureBoxPeer> NewPictureBoxPeer(TPictureBox* owner, TControl* parent) {
+  return Known<TPictureBoxPeer>(owner, std::make_unique<PictureBoxPeer>(owner, parent));
+}
 std::unique_ptr<TGLPanelPeer> NewGLPanelPeer(TOpenGLPanel* owner, TControl* parent) {
   return Known<TGLPanelPeer>(owner, std::make_unique<GLPanelPeer>(owner, parent));
 }
@@ -575,6 +607,13 @@ EMSCRIPTEN_KEEPALIVE void kx_mouse(int id, int kind, int button, double x, doubl
   const auto it = Registry().find(id);
   if (it == Registry().end()) return;
   if (auto* panel = dynamic_cast<GLPanelPeer*>(it->second)) panel->Mouse(kind, button, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE int kx_picture_key(int id, const char* key) {
+  const auto it = Registry().find(id);
+  if (it == Registry().end()) return 0;
+  auto* box = dynamic_cast<PictureBoxPeer*>(it->second);
+  return box && box->Key(key) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int kx_key(int id, const char* key, int in_memo) {

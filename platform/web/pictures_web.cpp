@@ -9,6 +9,11 @@ void CopyFrameToClipboard(const TRgbaFrame& frame) {
   kx_copy_frame(frame.Pixels.data(), frame.Width, frame.Height);
 }
 
+bool CopyTextToClipboard(const String& text) {
+  kx_copy_text(text.c_str());
+  return false;
+}
+
 bool SaveFrameAsPng(TForm*, const String& base_name, const TRgbaFrame& frame) {
   if (frame.IsNull()) return false;
   kx_save_frame(frame.Pixels.data(), frame.Width, frame.Height, (base_name + ".png").c_str());

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <utility>
 
 #include "epure_window.h"
 #include "gui_support.h"
@@ -134,12 +135,15 @@ TEST_F(ViewPicture, TheMenuNamesItsItems) {
     items << a->text();
     EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
   }
-  EXPECT_EQ(items,
-            QStringList({"Копировать изображение", "Сохранить изображение…", "Эпюр точки A"}));
-  // The épure's item shows its key.
-  const QAction* epure = menu->actions().back();
-  EXPECT_EQ(epure->shortcut(), QKeySequence(Qt::Key_F3));
-  EXPECT_TRUE(epure->isShortcutVisibleInContextMenu());
+  EXPECT_EQ(items, QStringList({"Копировать изображение", "Сохранить изображение…", "Эпюр точки A",
+                                "Проверь себя…"}));
+  // The épure's item and the self-check's show their keys.
+  const QList<QAction*> actions = menu->actions();
+  for (auto [action, key] : {std::pair{actions[actions.size() - 2], Qt::Key_F3},
+                             std::pair{actions.back(), Qt::Key_F4}}) {
+    EXPECT_EQ(action->shortcut(), QKeySequence(key)) << action->text().toStdString();
+    EXPECT_TRUE(action->isShortcutVisibleInContextMenu());
+  }
 }
 
 // The keys for a context menu open the view's menu at the view's centre
@@ -184,6 +188,8 @@ TEST_F(ViewPicture, TheEpureIsPickedFromTheMenuByKeys) {
   QtWidget(Form1->Edit2)->setFocus();
   QTimer::singleShot(0, [] {
     if (QWidget* popup = QApplication::activePopupWidget()) {
+      // From the first item up to the last, the self-check's, and up again.
+      QTest::keyClick(popup, Qt::Key_Up);
       QTest::keyClick(popup, Qt::Key_Up);
       QTest::keyClick(popup, Qt::Key_Return);
     }

@@ -296,3 +296,25 @@ wait_map_state() {
 clean_log() {
   ! grep -v '^korvex.animation: played ' "$WORK/program.log" | grep -i 'error' >/dev/null
 }
+
+# client_area WINDOW: prints "X Y W H", the window's client area on the
+# screen (X11).
+client_area() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}'
+}
+
+# expect_text WHAT PATTERN COMMAND [ARGS...]: runs the command (a clipboard
+# reader) until it prints something, for up to 5 s, and fails unless that
+# matches PATTERN as a whole line (grep -Ex); says what it read.
+expect_text() {
+  local what=$1 pattern=$2 text=
+  shift 2
+  for _ in $(seq 50); do
+    text=$(timeout 5 "$@" 2>/dev/null || true)
+    [ -n "$text" ] && break
+    sleep 0.1
+  done
+  grep -Eqx "$pattern" <<<"$text" || fail "$what holds '$text'"
+  echo "$what: $text"
+}

@@ -4,7 +4,8 @@
 # focus is; Escape closes it and the keys go on to the control that had the
 # focus (typed into the angle box, they turn the view to the frame drawn
 # off screen at that angle); Down and Return copy the exact frame to the
-# clipboard; Up and Return open the épure.
+# clipboard; Up twice (past the self-check's, the last) and Return open
+# the épure.
 HERE=$(dirname "$0")
 . "$HERE/lib.sh"
 SCENE_FRAME=${SCENE_FRAME:?path of scene_frame}
@@ -77,12 +78,12 @@ until_true 10 "X11: nothing of type image/png on the clipboard" x11_pasted
 expect_frame "$WORK/copied.png" 45 20 "X11: the copied picture"
 echo "X11: Down and Return copied the frame, pixel for pixel"
 
-# The last item, by keys: the épure.
+# The item before the last, by keys: the épure.
 xdotool key shift+F10
 until_true 10 "X11: no menu on Shift+F10" menu_open
-xdotool key Up Return
+xdotool key Up Up Return
 wait_window "$EPURE_TITLE" >/dev/null
-echo "X11: Up and Return opened the épure"
+echo "X11: Up, Up and Return opened the épure"
 "$X11_CLOSE" "$win"
 wait_exit
 [ "$EXIT_CODE" = 0 ] || fail "X11: exit code $EXIT_CODE"
@@ -159,10 +160,10 @@ seat xdotool mousemove $((vx + 772)) $((vy + 64)) sleep 0.3 click 1 sleep 0.3 mo
 opened=$(popups)
 seat xdotool key shift+F10
 until_true 10 "Wayland: no menu on Shift+F10" wl_menu_open
-seat xdotool key --delay 100 Up Return
+seat xdotool key --delay 100 Up Up Return
 epure_titled() { grep -aq "xdg_toplevel@[0-9]*\.set_title(\"$EPURE_TITLE\")" "$WORK/program.log"; }
 until_true 10 "Wayland: no épure window" epure_titled
-echo "Wayland: Up and Return opened the épure"
+echo "Wayland: Up, Up and Return opened the épure"
 kill -TERM "$PROGRAM_PID"
 wait_exit 10
 [ "$EXIT_CODE" = 0 ] || fail "Wayland: exit code $EXIT_CODE"

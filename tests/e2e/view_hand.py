@@ -82,7 +82,8 @@ class Hand:
         if check(menu, "the view's menu did not open"):
             # The separator before the épure's item has no name.
             check((menu[0], [name for name in menu[1] if name]) ==
-                  ("Меню вида", ["Копировать изображение", "Сохранить изображение…", "Эпюр точки A"]),
+                  ("Меню вида", ["Копировать изображение", "Сохранить изображение…", "Эпюр точки A",
+                                 "Проверь себя…"]),
                   f"the view's menu to a screen reader: {menu}")
             xdo("key", *(["Down"] * item), "Return")
         return menu

@@ -8,6 +8,7 @@
 #include "menus.h"
 #include "openglpanel.h"
 #include "peers.h"
+#include "picturebox.h"
 #include "pictures.h"
 #include "startup.h"
 #include "stdctrls.h"
@@ -16,6 +17,8 @@
 // The program's own, written against them.
 #include "app_texts.h"
 #include "main_window.h"
+#include "selfcheck.h"
+#include "selfcheck_window.h"
 #include "view_hand.h"
 
 #if defined(QT_VERSION) || defined(QT_CORE_LIB) || defined(QOBJECT_H)
