@@ -69,6 +69,11 @@ QString ResolveFamily(const QString& name);
 // when the application quits and destroyed with the form.
 void ShowCompanion(TForm* form, QWidget* window);
 
+// The exit code the process ends with should the toolkit's teardown on
+// Wayland still be running 3 s after the application object began to go
+// (0 unless set; a test program sets its tests' result).
+void SetExitCodeIfTeardownHangs(int code);
+
 // Where a window whose frame has the given size goes beside a form's
 // frame: to its right where there is room on the available area, else to
 // its left, else narrowed (not below minimumWidth) on the side with more

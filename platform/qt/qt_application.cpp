@@ -40,12 +40,15 @@ void ExitWithZero() {
   _exit(0);
 }
 
+std::atomic<int> g_teardown_exit_code{0};
+
 // The toolkit's Wayland client, taking its connection down, waits for its
 // reader thread, and that thread can be left waiting in the client library
 // for a read that never comes (seen about once in five closes on a loaded
 // machine, after every window was gone).  The windows are gone by then and
-// the exit code is 0 whatever happens, so a teardown still running after a
-// few seconds ends the process.  Returns the flag to set once it is done.
+// the program's exit code is 0 whatever happens, so a teardown still
+// running after a few seconds ends the process (with the code a test
+// program has set).  Returns the flag to set once it is done.
 std::shared_ptr<std::atomic<bool>> EndIfTeardownHangs() {
   auto done = std::make_shared<std::atomic<bool>>(false);
   if (QGuiApplication::platformName() != QLatin1String("wayland")) return done;
@@ -53,7 +56,7 @@ std::shared_ptr<std::atomic<bool>> EndIfTeardownHangs() {
     std::this_thread::sleep_for(std::chrono::seconds(3));
     if (done->load()) return;
     std::fflush(nullptr);
-    _exit(0);
+    _exit(g_teardown_exit_code.load());
   }).detach();
   return done;
 }
@@ -243,6 +246,8 @@ void QtApplicationPeer::EndSession() {
     owner_->Terminate();
 }
 }  // namespace
+
+void SetExitCodeIfTeardownHangs(int code) { g_teardown_exit_code.store(code); }
 
 std::unique_ptr<TApplicationPeer> NewApplicationPeer(TApplication* owner) {
   return std::make_unique<QtApplicationPeer>(owner);

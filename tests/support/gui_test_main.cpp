@@ -8,6 +8,7 @@
 #include "accessibility.h"
 #include "forms.h"
 #include "gui_support.h"
+#include "qt_access.h"
 
 namespace {
 struct EndOfTest : testing::EmptyTestEventListener {
@@ -28,5 +29,7 @@ int main(int argc, char** argv) {
   }
   Application->SetTitle("Test title");
   InstallControlAccessibility();
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  SetExitCodeIfTeardownHangs(result);
+  return result;
 }
