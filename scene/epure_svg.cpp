@@ -174,8 +174,9 @@ std::string TaskSvg(const Drawing& d, const TaskView& view, const std::string& f
   constexpr std::int32_t kLinks = 0x8c8c8c;
   for (const Segment* axis : {&d.axisX, &d.axisZ, &d.axisYDown, &d.axisYRight})
     AddLine(task, "axis", {axis->a, axis->b}, kAxes);
-  // A tick across each axis every kTickUnits, numbered on the side away
-  // from the quarter the projections leave free.
+  // A tick across each axis every kTickUnits, numbered above the x and y₃
+  // axes, left of the z axis and right of the y₁ axis (on its left the
+  // first number would sit on O's letter).
   std::vector<Label> numbers;
   constexpr double kTickHalf = 3.0;
   for (int u = kTickUnits; u <= 100; u += kTickUnits) {
@@ -188,7 +189,7 @@ std::string TaskSvg(const Drawing& d, const TaskView& view, const std::string& f
     numbers.push_back({n, {o.x - k, o.y - kTickHalf - 1}, HAlign::Center, VAlign::Bottom});
     numbers.push_back({n, {o.x + k, o.y - kTickHalf - 1}, HAlign::Center, VAlign::Bottom});
     numbers.push_back({n, {o.x - kTickHalf - 2, o.y - k}, HAlign::Right, VAlign::Middle});
-    numbers.push_back({n, {o.x - kTickHalf - 2, o.y + k}, HAlign::Right, VAlign::Middle});
+    numbers.push_back({n, {o.x + kTickHalf + 2, o.y + k}, HAlign::Left, VAlign::Middle});
   }
   AddLine(task, "constantLine", {d.constantLine.a, d.constantLine.b}, kLinks);
   AddLine(task, "link", {d.a1a2.a, d.a1a2.b}, kLinks);
