@@ -47,6 +47,9 @@ mergeInto(LibraryManager.library, {
       form.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
       host.style.width = Math.floor(w * scale) + 'px';
       host.style.height = Math.floor(h * scale) + 'px';
+      Array.prototype.forEach.call(host.querySelectorAll(':scope > .kx-dialog'), function(win) {
+        if (win.style.display !== 'none') KX.fitDialog(win);
+      });
       if (!KX.fitting) {
         KX.fitting = true;
         window.addEventListener('resize', KX.fit);
@@ -96,15 +99,30 @@ mergeInto(LibraryManager.library, {
     // of the program's other windows.
     showDialog: function(win) {
       win.style.display = '';
+      var scale = KX.fitDialog(win);
       if (!win.kxPlaced) {
         win.kxPlaced = true;
         var host = document.getElementById('korvex').getBoundingClientRect();
-        var fits = document.documentElement.clientWidth - host.right >= win.offsetWidth + 16;
+        var room = document.documentElement;
+        var w = win.offsetWidth * scale, h = win.offsetHeight * scale;
+        var fits = room.clientWidth - host.right >= w + 16;
         win.style.left = (fits ? host.width + 8 : 0) + 'px';
-        win.style.top = '0px';
+        // Level with the main window, but raised as far as it takes for
+        // its bottom to be on the screen.
+        win.style.top = Math.min(0, room.clientHeight - host.top - h) + 'px';
       }
       KX.top = (KX.top || 30) + 1;
       win.style.zIndex = KX.top;
+    },
+    // A dialog at 1:1 where the page is high and wide enough for it, else
+    // scaled down whole, as the main window is; the scale.
+    fitDialog: function(win) {
+      var room = document.documentElement;
+      var w = win.offsetWidth, h = win.offsetHeight;
+      var scale = w && h ? Math.min(1, room.clientWidth / w, room.clientHeight / h) : 1;
+      win.style.transformOrigin = '0 0';
+      win.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
+      return scale;
     },
     add: function(el, parent) {
       var id = KX.elements.length;

@@ -189,6 +189,27 @@ class SelfCheck(OnePageTest):
         self.assertEqual(self.wait_ax("Проверь себя")[0], "dialog")
         self.assertEqual(self.focused_name(), "Вариант")
 
+    def test_a_low_page_shows_it_whole(self):
+        """Where the page is too low for it, the dialog is scaled down whole,
+        as the main window is, and lies wholly on the screen."""
+        size = self.page.driver.get_window_size()
+        try:
+            self.page.driver.set_window_size(1000, 520)
+            self.page.press(Keys.F4)
+            self.wait_ax("Проверь себя")
+            left, top, right, bottom, width, height, laid_out = self.page.script(
+                "const w = document.querySelector('.kx-dialog');"
+                "const r = w.getBoundingClientRect(), room = document.documentElement;"
+                "return [r.left, r.top, r.right, r.bottom, room.clientWidth,"
+                "        room.clientHeight, w.offsetHeight];")
+            self.assertGreater(laid_out, height, "the dialog fits at 1:1: the test shows nothing")
+            self.assertGreaterEqual(top, 0)
+            self.assertLessEqual(bottom, height + 0.5)
+            self.assertGreaterEqual(left, 0)
+            self.assertLessEqual(right, width + 0.5)
+        finally:
+            self.page.driver.set_window_size(size["width"], size["height"])
+
     def test_variants_give_the_desktops_tasks(self):
         for variant, points in read_table().items():
             with self.subTest(variant=variant):
