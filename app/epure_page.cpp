@@ -88,11 +88,8 @@ class PageEpure : public TObject {
         epure::Fold(x_, y_, z_, rot_x_, rot_y_, control_.Value(), window_.Peer()->PictureWidth(),
                     window_.Peer()->PictureHeight());
     // While it plays, the description stays as it was: no announcements.
-    if (control_.Playing() && !description_.empty()) {
-      window_.Peer()->SetPicture(epure::Svg(drawing, "Liberation Sans"), description_);
-      return;
-    }
-    description_ = epure::FoldDescription(x_, y_, z_, control_.Value());
+    if (!control_.Playing() || description_.empty())
+      description_ = epure::FoldDescription(x_, y_, z_, control_.Value());
     window_.Peer()->SetPicture(epure::Svg(drawing, "Liberation Sans"), description_);
   }
 

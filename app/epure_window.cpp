@@ -146,8 +146,7 @@ class EpureAccessible : public QAccessibleWidget {
   // The names' interfaces, made once for the view and kept by Qt's cache.
   const std::vector<QAccessible::Id>& Names() const {
     if (names_.empty()) {
-      for (const char* item :
-           {"nameY1", "nameY3", "nameK0", "nameAx", "nameAz", "nameAy1", "nameAy3"})
+      for (const char* item : epure::kFlatNameItems)
         names_.push_back(QAccessible::registerAccessibleInterface(new NameAccessible(view_, item)));
     }
     return names_;

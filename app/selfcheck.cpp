@@ -28,6 +28,13 @@ int NonZero(Generator& g) { return kStep * (1 + g.Below(kMax / kStep)); }
 
 std::string Int(int v) { return std::to_string(v); }
 
+// A point's answer as the verdict and the key write it: "X = 35, Y = 60,
+// Z = 15", and its third projection, "A₃ (60; 15)".
+std::string CoordinatesText(const Point& p) {
+  return "X = " + Int(p.x) + ", Y = " + Int(p.y) + ", Z = " + Int(p.z);
+}
+std::string A3Text(const Point& p) { return "A₃ (" + Int(p.y) + "; " + Int(p.z) + ")"; }
+
 }  // namespace
 
 std::vector<Task> MakeSeries(int variant, int version) {
@@ -138,10 +145,8 @@ std::string MarkerText(Marker marker) {
 
 std::string Verdict(bool right, const Task& task) {
   if (right) return "Верно";
-  const Point& p = task.point;
-  if (task.kind == Kind::ReadPoint)
-    return "Неверно. Ответ: X = " + Int(p.x) + ", Y = " + Int(p.y) + ", Z = " + Int(p.z);
-  return "Неверно. Ответ: A₃ (" + Int(p.y) + "; " + Int(p.z) + ")";
+  return "Неверно. Ответ: " +
+         (task.kind == Kind::ReadPoint ? CoordinatesText(task.point) : A3Text(task.point));
 }
 
 std::string ResultLine(int variant, int right, int of, const Clock& when) {
@@ -159,10 +164,9 @@ std::string AnswerKey(int variant) {
     const Point& p = t.point;
     key += Int(++n) + ". " + KindTitle(t.kind) + ": ";
     if (t.kind == Kind::ReadPoint)
-      key += "X = " + Int(p.x) + ", Y = " + Int(p.y) + ", Z = " + Int(p.z);
+      key += CoordinatesText(p);
     else
-      key += "A₃ (" + Int(p.y) + "; " + Int(p.z) + ") для A (" + Int(p.x) + "; " + Int(p.y) + "; " +
-             Int(p.z) + ")";
+      key += A3Text(p) + " для A (" + Int(p.x) + "; " + Int(p.y) + "; " + Int(p.z) + ")";
     key += "\n";
   }
   return key;
@@ -198,8 +202,10 @@ bool Series::MoveMarker(const std::string& key) {
   return true;
 }
 
-void Series::PlaceMarker(Marker marker) {
-  if (Open() && Current().kind == Kind::ThirdProjection) marker_ = marker;
+bool Series::PlaceMarker(Marker marker) {
+  if (!Open() || Current().kind != Kind::ThirdProjection) return false;
+  marker_ = marker;
+  return true;
 }
 
 bool Series::Check(const std::string& x, const std::string& y, const std::string& z) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "epure.h"
+
 namespace selfcheck {
 
 inline constexpr int kGeneratorVersion = 1;
@@ -26,7 +28,7 @@ inline constexpr int kMax = 100;
 // A₃ counts as right within this many units each way.
 inline constexpr int kTolerance = 2;
 // The drawings' ticks: one every kTick units.
-inline constexpr int kTick = 10;
+inline constexpr int kTick = epure::kTickUnits;
 
 // The generator: splitmix64 over a 64-bit state.
 class Generator {
@@ -139,10 +141,11 @@ class Series {
   // What the drawing tells a screen reader now.
   std::string Description() const;
 
-  // The marker of a third-projection task; moves only while open.
+  // The marker of a third-projection task; moves only while open (true
+  // when it was moved or placed).
   Marker MarkerPlace() const { return marker_; }
   bool MoveMarker(const std::string& key);
-  void PlaceMarker(Marker marker);
+  bool PlaceMarker(Marker marker);
 
   // Checks the three boxes' texts (a reading task) or the marker; a box
   // that is no whole number 0..100 gives kBadAnswer and no verdict.  True

@@ -209,11 +209,9 @@ bool TSelfCheckForm::PictureKey(const String& key) {
 }
 
 void TSelfCheckForm::PictureClick(double x, double y) {
-  if (!series_ || !series_->Open()) return;
-  if (series_->Current().kind != selfcheck::Kind::ThirdProjection) return;
+  if (!series_) return;
   const epure::Drawing d = TaskDrawing(series_->Current().point);
-  series_->PlaceMarker(selfcheck::ClickedMarker(x, y, d.origin.x, d.origin.y, d.scale));
-  Draw();
+  if (series_->PlaceMarker(selfcheck::ClickedMarker(x, y, d.origin.x, d.origin.y, d.scale))) Draw();
 }
 
 TSelfCheckForm* TheSelfCheckForm() { return g_self_check; }

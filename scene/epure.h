@@ -85,6 +85,8 @@ inline constexpr double kHalfUnits = 122.0;
 // to its label, in pixels.
 inline constexpr double kPointRadius = 5.0;
 inline constexpr double kLabelGap = 5.0;
+// The self-check's drawings: a numbered tick every this many units.
+inline constexpr int kTickUnits = 10;
 
 // The drawing of the point (x, y, z) on a sheet of width by height.
 Drawing Layout(float x, float y, float z, double width, double height);

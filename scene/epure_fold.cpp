@@ -318,21 +318,16 @@ std::string PlainText(const std::vector<Run>& runs) {
   return out;
 }
 
-namespace {
-constexpr const char* kFlatNames[] = {"nameY1", "nameY3",  "nameK0", "nameAx",
-                                      "nameAz", "nameAy1", "nameAy3"};
-}
-
 std::vector<std::string> FlatNames(const FoldDrawing& drawing) {
   std::vector<std::string> names;
-  for (const char* name : kFlatNames)
+  for (const char* name : kFlatNameItems)
     if (const Item* item = drawing.Find(name); item && item->opacity > 0.0)
       names.push_back(PlainText(item->runs));
   return names;
 }
 
 bool IsFlatName(const std::string& item_name) {
-  for (const char* name : kFlatNames)
+  for (const char* name : kFlatNameItems)
     if (item_name == name) return true;
   return false;
 }

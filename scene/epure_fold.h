@@ -100,6 +100,9 @@ std::string PlainText(const std::vector<Run>& runs);
 // The names the flat drawing adds, as a screen reader reads them, in the
 // order drawn: "y₁", "y₃", "k₀", "Aₓ", "Az", "Ay₁", "Ay₃".
 std::vector<std::string> FlatNames(const FoldDrawing& drawing);
+// The items that draw those names, in the same order.
+inline constexpr const char* kFlatNameItems[] = {"nameY1", "nameY3",  "nameK0", "nameAx",
+                                                 "nameAz", "nameAy1", "nameAy3"};
 // Whether the item of this name is one of those names.
 bool IsFlatName(const std::string& item_name);
 

@@ -27,7 +27,6 @@ struct TaskView {
   double marker_y = 0.0;
   double marker_z = 0.0;
 };
-inline constexpr int kTickUnits = 10;
 std::string TaskSvg(const Drawing& drawing, const TaskView& view, const std::string& font_family);
 
 }  // namespace epure

@@ -55,6 +55,25 @@ mergeInto(LibraryManager.library, {
         window.addEventListener('resize', KX.fit);
       }
     },
+    // A window of the program's own dragged by its title bar (a press on
+    // its close button aside), with the left button, a finger or a pen.
+    moveByBar: function(win, bar, close) {
+      bar.addEventListener('pointerdown', function(e) {
+        if (e.target === close || e.button !== 0) return;
+        var startX = e.clientX - win.offsetLeft, startY = e.clientY - win.offsetTop;
+        bar.setPointerCapture(e.pointerId);
+        var move = function(m) {
+          win.style.left = (m.clientX - startX) + 'px';
+          win.style.top = (m.clientY - startY) + 'px';
+        };
+        var stop = function() {
+          bar.removeEventListener('pointermove', move);
+          bar.removeEventListener('pointerup', stop);
+        };
+        bar.addEventListener('pointermove', move);
+        bar.addEventListener('pointerup', stop);
+      });
+    },
     // Makes a form's element a dialog: sets el.kxWindow, a window like the
     // picture window's, whose title bar shows the form's caption and
     // closes it; the window is shown and hidden with the form.
@@ -67,16 +86,7 @@ mergeInto(LibraryManager.library, {
           '<button type="button" class="kx-dialog-close" aria-label="Закрыть">×</button></div>';
       var bar = win.firstChild, caption = bar.firstChild, close = bar.lastChild;
       close.addEventListener('click', function() { win.style.display = 'none'; });
-      bar.addEventListener('pointerdown', function(e) {
-        if (e.target === close || e.button !== 0) return;
-        var dx = e.clientX - win.offsetLeft, dy = e.clientY - win.offsetTop;
-        bar.setPointerCapture(e.pointerId);
-        bar.onpointermove = function(m) {
-          win.style.left = (m.clientX - dx) + 'px';
-          win.style.top = (m.clientY - dy) + 'px';
-        };
-        bar.onpointerup = function() { bar.onpointermove = bar.onpointerup = null; };
-      });
+      KX.moveByBar(win, bar, close);
       // Tab goes round the dialog's own controls in their order, as in a
       // window of its own (the page's tab indexes are the whole page's).
       win.addEventListener('keydown', function(e) {
@@ -918,22 +928,7 @@ mergeInto(LibraryManager.library, {
       var p = KX.place(picture, e);
       if (Math.hypot(p[0] - press.x, p[1] - press.y) > 10) endPress();
     });
-    // The title bar moves the window.
-    bar.addEventListener('pointerdown', function(e) {
-      if (e.target === close || e.button !== 0) return;
-      var startX = e.clientX - win.offsetLeft, startY = e.clientY - win.offsetTop;
-      bar.setPointerCapture(e.pointerId);
-      var move = function(m) {
-        win.style.left = (m.clientX - startX) + 'px';
-        win.style.top = (m.clientY - startY) + 'px';
-      };
-      var stop = function() {
-        bar.removeEventListener('pointermove', move);
-        bar.removeEventListener('pointerup', stop);
-      };
-      bar.addEventListener('pointermove', move);
-      bar.addEventListener('pointerup', stop);
-    });
+    KX.moveByBar(win, bar, close);
     // Resized by its corner, the picture is drawn again at its new size.
     new ResizeObserver(function() {
       if (!win.hidden) KX.send(id, KX.RESIZED, picture.clientWidth, picture.clientHeight);
