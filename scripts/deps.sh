@@ -30,9 +30,12 @@ PACKAGES=(
   # what a screen reader reads (the accessibility bus on a session bus of
   # the test's own), and a desktop theme with a dark palette
   dbus-daemon at-spi2-core python3-pyatspi qt6ct
-  # the page: Emscripten, and the browser and its WebDriver that its tests
-  # drive
+  # the page: Emscripten, and the three browser engines its tests drive:
+  # chromium through its WebDriver, Firefox over WebDriver BiDi (spoken
+  # through python3-websockets), WebKitGTK through its WebDriver and its
+  # MiniBrowser
   emscripten chromium chromium-driver python3-selenium
+  firefox-esr python3-websockets webkit2gtk-driver
   # fonts
   fonts-liberation2 fonts-dejavu-core
   # the Debian package and the checks of what it installs

@@ -38,26 +38,46 @@ BROWSER_ARGS = ["--headless=new", "--no-sandbox", "--use-angle=swiftshader",
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    # A script run first in the page's head, before any of the page's own
+    # (e.g. the browser's languages as another browser gives them).
+    head_script = ""
+
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        if not self.head_script or self.path.split("?")[0] not in ("/", "/index.html"):
+            return super().do_GET()
+        with open(os.path.join(self.directory, "index.html"), encoding="utf-8") as f:
+            page = f.read()
+        page = page.replace("<head>", "<head>\n<script>" + self.head_script + "</script>", 1)
+        body = page.encode("utf-8")
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
 
 
 class Page:
     """One browser on one site.  extra_args go to chromium after the usual
     ones (e.g. --disable-webgl); types, {".ext": "type"}, are content types
-    the server gives in place of its own."""
+    the server gives in place of its own; head_script, a script the server
+    puts first in index.html's head."""
 
-    def __init__(self, site_dir, extra_args=(), types=None):
+    def __init__(self, site_dir, extra_args=(), types=None, head_script=""):
         self.site_dir = os.path.abspath(site_dir)
         self.extra_args = list(extra_args)
         self.types = dict(types or {})
+        self.head_script = head_script
         self.server = None
         self.driver = None
         self.profile = None
 
     def __enter__(self):
         handler_class = type("Handler", (_QuietHandler,), {
-            "extensions_map": {**_QuietHandler.extensions_map, **self.types}})
+            "extensions_map": {**_QuietHandler.extensions_map, **self.types},
+            "head_script": self.head_script})
         handler = functools.partial(handler_class, directory=self.site_dir)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
