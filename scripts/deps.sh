@@ -42,6 +42,13 @@ PACKAGES=(
   dpkg-dev file lintian appstream desktop-file-utils
 )
 
+# npm, for the page's test packages (package.json): the machine's own
+# where it has one (a Node.js from elsewhere brings it, and Debian's npm
+# would conflict with that Node.js), else Debian's.
+if ! command -v npm >/dev/null; then
+  PACKAGES+=(npm)
+fi
+
 if [[ ${1:-} == --list ]]; then
   printf '%s\n' "${PACKAGES[@]}"
   exit 0

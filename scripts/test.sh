@@ -3,7 +3,8 @@
 # (scripts/web.sh, into build-web/), and runs the tests with ctest,
 # as many at a time as there are processors (KORVEX_TEST_JOBS changes it; a
 # -j among the arguments too), the long random session (app_soak) first.
-# Prints how long each stage took.  Exits with ctest's code.
+# Prints how long each stage took, the page's tests' time in each browser
+# engine and what an engine skipped, and why.  Exits with ctest's code.
 #
 #   bash scripts/test.sh [extra ctest arguments...]
 #
@@ -32,6 +33,12 @@ if [[ ${KORVEX_TEST_NO_BUILD:-} != 1 ]]; then
   stage build bash scripts/build.sh -DBUILD_TESTING=ON
   stage page bash scripts/web.sh
 fi
+# The page's test packages from npm (package.json, its lock file), when
+# node_modules/ was not installed from this lock file.
+if ! cmp -s package-lock.json node_modules/.korvex-lock.json 2>/dev/null; then
+  npm ci --no-audit --no-fund --loglevel=error </dev/null
+  cp package-lock.json node_modules/.korvex-lock.json
+fi
 
 source scripts/xserver.sh
 # Qt wants a private runtime directory; software OpenGL on the virtual
@@ -45,8 +52,16 @@ start_private_x 1280x1024
 jobs=${KORVEX_TEST_JOBS:-$(nproc)}
 rc=0
 start=$SECONDS
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$jobs" "$@" </dev/null || rc=$?
+junit=$(realpath -m "$BUILD_DIR/ctest-junit.xml")
+rm -f "$junit"
+ctest --test-dir "$BUILD_DIR" --output-on-failure --output-junit "$junit" -j "$jobs" "$@" \
+  </dev/null || rc=$?
 times+=("tests $((SECONDS - start)) s")
 printf -v line '%s, ' "${times[@]}"
 echo "test.sh: ${line%, }"
+# The page's tests in each engine: their time, and what each engine could
+# not run, and why.
+if [[ -f $junit ]]; then
+  python3 tests/web/report.py "$junit" || true
+fi
 exit "$rc"

@@ -1,11 +1,12 @@
 """The page in a real browser, for the tests.
 
-Page starts an HTTP server of its own on a port it picks, a chromedriver of
-its own on a free port and a headless chromium (software WebGL through
-SwiftShader) with a private profile, and loads the site.  It gives the
-canvas's pixels (read back through canvas.toDataURL), screenshots, the
-accessibility tree (the DevTools protocol's Accessibility.getFullAXTree)
-and key, mouse and touch input.
+Page starts an HTTP server of its own on a port it picks and a browser of
+the engine KORVEX_WEB_ENGINE names (chromium, firefox or webkit: engines.py)
+with a private profile, and loads the site.  It gives the canvas's pixels
+(read back through canvas.toDataURL), screenshots, key, mouse and touch
+input as W3C actions, and in chromium the accessibility tree (the DevTools
+protocol's Accessibility.getFullAXTree).  What the engine cannot give
+skips the test that asks for it, with the reason.
 
     with Page(site_dir) as page:
         page.open()
@@ -16,25 +17,13 @@ import base64
 import functools
 import http.server
 import os
-import shutil
 import struct
-import tempfile
 import threading
 import time
 import unittest
 import zlib
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.actions.action_builder import ActionBuilder
-from selenium.webdriver.common.by import By
-
-CHROMIUM = "/usr/bin/chromium"
-CHROMEDRIVER = "/usr/bin/chromedriver"
-BROWSER_ARGS = ["--headless=new", "--no-sandbox", "--use-angle=swiftshader",
-                "--enable-unsafe-swiftshader", "--window-size=1280,900",
-                "--force-device-scale-factor=1", "--lang=ru"]
+import engines
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -60,19 +49,28 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 class Page:
-    """One browser on one site.  extra_args go to chromium after the usual
-    ones (e.g. --disable-webgl); types, {".ext": "type"}, are content types
-    the server gives in place of its own; head_script, a script the server
-    puts first in index.html's head."""
+    """One browser on one site.
 
-    def __init__(self, site_dir, extra_args=(), types=None, head_script=""):
+    types, {".ext": "type"}, are content types the server gives in place
+    of its own; head_script, a script the server puts first in
+    index.html's head; webgl=False starts the browser with WebGL switched
+    off; reduced_motion asks for prefers-reduced-motion; locale is the
+    locale a browser that takes its languages from it (WebKit) is started
+    under; downloads, a folder the page's downloads go to; extra_args go to
+    chromium after the usual ones; engine, one of engines.ENGINES
+    (KORVEX_WEB_ENGINE's by default)."""
+
+    def __init__(self, site_dir, extra_args=(), types=None, head_script="", webgl=True,
+                 reduced_motion=False, locale=None, downloads=None, engine=None):
         self.site_dir = os.path.abspath(site_dir)
-        self.extra_args = list(extra_args)
         self.types = dict(types or {})
         self.head_script = head_script
+        self.options = {"extra_args": list(extra_args), "webgl": webgl,
+                        "reduced_motion": reduced_motion, "locale": locale,
+                        "downloads": downloads}
+        self.engine = engines.make(engine)
         self.server = None
-        self.driver = None
-        self.profile = None
+        self.started = False
 
     def __enter__(self):
         handler_class = type("Handler", (_QuietHandler,), {
@@ -81,34 +79,28 @@ class Page:
         handler = functools.partial(handler_class, directory=self.site_dir)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        self.profile = tempfile.mkdtemp(prefix="korvex-chromium-")
-        options = webdriver.ChromeOptions()
-        options.binary_location = CHROMIUM
-        for arg in BROWSER_ARGS + self.extra_args + ["--user-data-dir=" + self.profile]:
-            options.add_argument(arg)
-        # A Russian reader's browser: headless chromium takes its languages
-        # from this setting, not from --lang.
-        options.add_experimental_option("prefs", {"intl.accept_languages": "ru-RU,ru"})
-        # port 0: selenium takes a free port for the driver.
-        service = Service(executable_path=CHROMEDRIVER, port=0)
         try:
-            self.driver = webdriver.Chrome(service=service, options=options)
+            self.engine.start(self.options)
+            self.started = True
         except BaseException:
             self.__exit__(None, None, None)
             raise
         return self
 
     def __exit__(self, *exc):
-        if self.driver is not None:
-            self.driver.quit()
-            self.driver = None
-        if self.server is not None:
-            self.server.shutdown()
-            self.server.server_close()
-            self.server = None
-        if self.profile is not None:
-            shutil.rmtree(self.profile, ignore_errors=True)
-            self.profile = None
+        try:
+            self.engine.quit()
+        finally:
+            self.started = False
+            if self.server is not None:
+                self.server.shutdown()
+                self.server.server_close()
+                self.server = None
+
+    def require(self, feature):
+        """Skips the test, saying why, when the engine lacks the feature
+        (engines.WHY)."""
+        self.engine.require(feature)
 
     @property
     def url(self):
@@ -117,12 +109,21 @@ class Page:
     def open(self, url=None, timeout=30):
         """Loads the page (the site's index.html by default) and waits until
         the program has started or failed to load; returns that state."""
-        self.driver.get(url or self.url)
+        self.engine.get(url or self.url)
         return self.wait_for_state(timeout)
 
+    def title(self):
+        return self.engine.title()
+
+    def viewport(self):
+        """[width, height] of the viewport, in CSS pixels."""
+        return self.engine.viewport()
+
+    def set_viewport(self, width, height):
+        self.engine.set_viewport(width, height)
+
     def state(self):
-        return self.driver.execute_script(
-            "return document.documentElement.dataset.korvex || ''")
+        return self.script("return document.documentElement.dataset.korvex || ''")
 
     def wait_for_state(self, timeout=30):
         deadline = time.monotonic() + timeout
@@ -133,7 +134,9 @@ class Page:
             time.sleep(0.05)
 
     def script(self, source, *args):
-        return self.driver.execute_script(source, *args)
+        """Runs source as a function's body (its arguments in arguments) and
+        returns what it returns; a promise is waited for."""
+        return self.engine.execute_script(source, *args)
 
     def text(self, element_id):
         """The text of an element, "" when it is hidden or missing."""
@@ -176,13 +179,16 @@ class Page:
 
     def click_at(self, x, y, button="left"):
         """A click at (x, y) of the viewport, in CSS pixels."""
-        actions = ActionBuilder(self.driver)
-        actions.pointer_action.move_to_location(round(x), round(y))
-        if button == "right":
-            actions.pointer_action.pointer_down(2).pointer_up(2)
-        else:
-            actions.pointer_action.click()
-        actions.perform()
+        b = 2 if button == "right" else 0
+        if b == 2:
+            self.require("right-click")
+        self.mouse([_move(x, y), {"type": "pointerDown", "button": b},
+                    {"type": "pointerUp", "button": b}])
+
+    def mouse(self, actions):
+        """The mouse's W3C pointer actions, in the viewport's CSS pixels."""
+        self.engine.perform([{"type": "pointer", "id": "mouse",
+                              "parameters": {"pointerType": "mouse"}, "actions": actions}])
 
     def canvas_pixels(self, selector="#view"):
         """(width, height, rgb) of the canvas, rows top down, read back
@@ -195,12 +201,19 @@ class Page:
 
     def screenshot(self):
         """(width, height, rgb) of the browser's viewport."""
-        return decode_png(self.driver.get_screenshot_as_png())
+        return decode_png(self.engine.screenshot_png())
+
+    def cdp(self, command, params=None):
+        """A command of Chromium's DevTools protocol (the test is skipped
+        in the other engines)."""
+        self.require("cdp")
+        return self.engine.cdp(command, params or {})
 
     def ax_tree(self):
         """The accessibility tree's nodes, as the DevTools protocol gives them."""
-        self.driver.execute_cdp_cmd("Accessibility.enable", {})
-        return self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        self.require("ax")
+        self.engine.cdp("Accessibility.enable", {})
+        return self.engine.cdp("Accessibility.getFullAXTree", {})["nodes"]
 
     def ax_nodes(self, role):
         """(name, node) of the tree's nodes with this role."""
@@ -226,10 +239,54 @@ class Page:
                 texts.append(node.get("name", {}).get("value", ""))
         return texts
 
+    def names(self):
+        """{name: (role, description)} of what a screen reader finds named
+        on the page: chromium's accessibility tree; in the other engines,
+        whose drivers give no tree, the shown elements' aria-label (or
+        text) with their role as the element's role attribute or tag gives
+        it, and the shown texts (role StaticText)."""
+        if "ax" not in self.engine.features:
+            return {k: tuple(v) for k, v in self.script(_DOM_NAMES).items()}
+        found = {}
+        for node in self.ax_tree():
+            if node.get("ignored"):
+                continue
+            name = node.get("name", {}).get("value", "")
+            if not name:
+                continue
+            desc = ""
+            for p in node.get("properties", []) + [node]:
+                if p.get("name") == "description":
+                    desc = p.get("value", {}).get("value", "")
+            desc = node.get("description", {}).get("value", desc)
+            found.setdefault(name, (node.get("role", {}).get("value"), desc))
+        return found
+
+    def role_texts(self, role):
+        """The texts inside the elements of this role (e.g. "alert"): as a
+        screen reader reads them in chromium's accessibility tree; in the
+        other engines, whose drivers give no tree, the shown elements with
+        the role attribute and their text nodes."""
+        if "ax" in self.engine.features:
+            return self.ax_texts(role)
+        return self.script(
+            "const texts = [];"
+            "for (const box of document.querySelectorAll('[role=' + arguments[0] + ']')) {"
+            "  if (!box.getClientRects().length) continue;"
+            "  const walk = document.createTreeWalker(box, NodeFilter.SHOW_TEXT);"
+            "  while (walk.nextNode()) {"
+            "    const t = walk.currentNode.textContent.trim();"
+            "    if (t && walk.currentNode.parentElement.getClientRects().length) texts.push(t);"
+            "  }"
+            "}"
+            "return texts;", role)
+
     def shown(self, element_id):
         """Whether the element is there and displayed."""
-        found = self.driver.find_elements(By.ID, element_id)
-        return bool(found) and found[0].is_displayed()
+        return self.script(
+            "var e = document.getElementById(arguments[0]);"
+            "return !!e && e.getClientRects().length > 0 &&"
+            "       getComputedStyle(e).visibility !== 'hidden';", element_id)
 
     def centre(self, element_id):
         """The element's centre in the viewport's CSS pixels."""
@@ -237,48 +294,81 @@ class Page:
             "var r = document.getElementById(arguments[0]).getBoundingClientRect();"
             "return [r.left + r.width / 2, r.top + r.height / 2];", element_id)
 
-    # Input, as the browser delivers a user's.
+    # Input, as the browser delivers a user's: W3C input actions.
     def press(self, *keys):
         """Presses and releases the keys in turn (selenium's Keys for the
-        special ones) on the focused element."""
-        ActionChains(self.driver).send_keys(*keys).perform()
+        special ones; a string, each of its characters) on the focused
+        element."""
+        actions = []
+        for key in keys:
+            for char in key:
+                actions += [{"type": "keyDown", "value": char}, {"type": "keyUp", "value": char}]
+        self.engine.perform([{"type": "key", "id": "keyboard", "actions": actions}])
 
     def chord(self, modifier, key):
         """A key pressed while a modifier (Keys.SHIFT, Keys.CONTROL) is held."""
-        ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
+        self.engine.perform([{"type": "key", "id": "keyboard", "actions": [
+            {"type": "keyDown", "value": modifier}, {"type": "keyDown", "value": key},
+            {"type": "keyUp", "value": key}, {"type": "keyUp", "value": modifier}]}])
 
     def click(self, element_id, dx=0, dy=0, button="left"):
         """A click at (dx, dy) from the element's centre; button "right"
         for the context menu."""
-        element = self.driver.find_element(By.ID, element_id)
-        chain = ActionChains(self.driver).move_to_element_with_offset(element, dx, dy)
-        (chain.context_click() if button == "right" else chain.click()).perform()
+        x, y = self.centre(element_id)
+        self.click_at(x + dx, y + dy, button)
 
     def drag(self, element_id, path):
         """The left button pressed at the element's centre, moved through the
         offsets of path (from the centre) and released at the last."""
-        element = self.driver.find_element(By.ID, element_id)
-        chain = ActionChains(self.driver).move_to_element(element).click_and_hold()
-        x, y = 0, 0
-        for px, py in path:
-            chain.move_by_offset(px - x, py - y)
-            x, y = px, py
-        chain.release().perform()
+        x, y = (round(c) for c in self.centre(element_id))
+        self.mouse([_move(x, y), {"type": "pointerDown", "button": 0}] +
+                   [_move(x + px, y + py) for px, py in path] +
+                   [{"type": "pointerUp", "button": 0}])
 
-    def touch(self, kind, points):
-        """One touch event: kind "touchStart", "touchMove", "touchEnd" or
-        "touchCancel"; points, [(x, y)] in the viewport's CSS pixels."""
-        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
-            "type": kind,
-            "touchPoints": [{"x": x, "y": y, "id": i} for i, (x, y) in enumerate(points)]})
+    def touch(self, kind, points, timestamp=None):
+        """One touch event through the DevTools protocol (chromium only):
+        kind "touchStart", "touchMove", "touchEnd" or "touchCancel"; points,
+        [(x, y)] in the viewport's CSS pixels; timestamp, when it happened
+        (seconds since the epoch; now by default)."""
+        event = {"type": kind,
+                 "touchPoints": [{"x": x, "y": y, "id": i} for i, (x, y) in enumerate(points)]}
+        if timestamp is not None:
+            event["timestamp"] = timestamp
+        self.cdp("Input.dispatchTouchEvent", event)
 
     def swipe(self, start, end, steps=5):
         """One finger put down at start, moved to end in steps, lifted."""
-        self.touch("touchStart", [start])
-        for i in range(1, steps + 1):
-            self.touch("touchMove", [(start[0] + (end[0] - start[0]) * i / steps,
-                                      start[1] + (end[1] - start[1]) * i / steps)])
-        self.touch("touchEnd", [])
+        self.require("touch")
+        moves = [_move(start[0] + (end[0] - start[0]) * i / steps,
+                       start[1] + (end[1] - start[1]) * i / steps) for i in range(1, steps + 1)]
+        self.engine.perform([{"type": "pointer", "id": "finger",
+                              "parameters": {"pointerType": "touch"},
+                              "actions": [_move(*start), {"type": "pointerDown", "button": 0}] +
+                              moves + [{"type": "pointerUp", "button": 0}]}])
+
+
+_DOM_NAMES = r"""
+const roleOf = e => e.getAttribute('role') || ({
+  BUTTON: 'button', TEXTAREA: 'textbox', IMG: 'img', SELECT: 'combobox',
+  INPUT: {range: 'slider', checkbox: 'checkbox', number: 'spinbutton'}[e.type] || 'textbox',
+}[e.tagName] || e.tagName.toLowerCase());
+const found = {};
+for (const e of document.querySelectorAll('body *')) {
+  if (!e.getClientRects().length || e.closest('[aria-hidden=true]')) continue;
+  const name = e.getAttribute('aria-label');
+  if (name && !(name in found)) found[name] = [roleOf(e), e.getAttribute('aria-description') || ''];
+  for (const t of e.childNodes) {
+    const text = t.nodeType === 3 ? t.textContent.trim() : '';
+    if (text && !(text in found)) found[text] = ['StaticText', ''];
+  }
+}
+return found;
+"""
+
+
+def _move(x, y):
+    return {"type": "pointerMove", "x": round(x), "y": round(y), "origin": "viewport",
+            "duration": 0}
 
 
 def require_site(site):
@@ -292,10 +382,12 @@ class OnePageTest(unittest.TestCase):
     opened afresh before each."""
 
     SITE = os.environ.get("KORVEX_WEB_DIR", "")
+    # Page's keyword arguments for the class's browser.
+    PAGE = {}
 
     @classmethod
     def setUpClass(cls):
-        cls.page = Page(cls.SITE).__enter__()
+        cls.page = Page(cls.SITE, **cls.PAGE).__enter__()
 
     @classmethod
     def tearDownClass(cls):

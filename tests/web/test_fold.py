@@ -125,16 +125,20 @@ class Fold(OnePageTest):
 
     def test_the_flat_drawings_names_are_read(self):
         self.open_epure()
-        texts = [name for name, _ in self.page.ax_nodes("StaticText")]
-        for name in NAMES:
-            self.assertIn(name, texts)
+        with self.subTest("in the accessibility tree"):
+            texts = [name for name, _ in self.page.ax_nodes("StaticText")]
+            for name in NAMES:
+                self.assertIn(name, texts)
         self.assertEqual(self.page.script(
             "return Array.from(document.querySelectorAll('.kx-picture svg [data-name]'))"
             "  .map(t => t.getAttribute('data-name'))"), NAMES)
         # In space there are none.
         self.page.press(Keys.HOME)
-        texts = [name for name, _ in self.page.ax_nodes("StaticText")]
-        self.assertNotIn("k₀", texts)
+        self.assertEqual(self.page.script(
+            "return document.querySelectorAll('.kx-picture svg [data-name]').length"), 0)
+        with self.subTest("in the accessibility tree, in space"):
+            texts = [name for name, _ in self.page.ax_nodes("StaticText")]
+            self.assertNotIn("k₀", texts)
         self.page.press(Keys.END)
 
 

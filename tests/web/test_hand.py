@@ -29,10 +29,9 @@ def setUpModule():
 class Hand(OnePageTest):
     @classmethod
     def setUpClass(cls):
-        super().setUpClass()
         cls.downloads = tempfile.mkdtemp(prefix="korvex-downloads-")
-        cls.page.driver.execute_cdp_cmd(
-            "Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": cls.downloads})
+        cls.PAGE = {"downloads": cls.downloads}
+        super().setUpClass()
 
     @classmethod
     def tearDownClass(cls):
@@ -60,6 +59,7 @@ class Hand(OnePageTest):
             ".find(e => e.firstChild.textContent === arguments[0]).click()", caption)
 
     def downloaded(self, name, timeout=10):
+        self.page.require("downloads")
         path = os.path.join(self.downloads, name)
         deadline = time.monotonic() + timeout
         while not os.path.isfile(path) and time.monotonic() < deadline:

@@ -9,6 +9,7 @@ as PNG files.
     python3 -m unittest -v test_page            (from tests/web)
 """
 
+import math
 import os
 import re
 import shutil
@@ -92,15 +93,15 @@ class Failures(unittest.TestCase):
     def test_no_webgl(self):
         # The desktop's message in a box of the page; the window's controls
         # go on working behind it.
-        with Page(SITE, ["--disable-webgl", "--disable-3d-apis"]) as page:
+        with Page(SITE, webgl=False) as page:
             self.assertEqual(page.open(), "ready")
             self.assertEqual(page.text("page-message"), "")
-            self.assertEqual(page.ax_texts("alertdialog"), ["Зорвата. v2", NO_CONTEXT, "OK"])
+            self.assertEqual(page.role_texts("alertdialog"), ["Зорвата. v2", NO_CONTEXT, "OK"])
             page.set_state(**{"Угол X, градусы": "45"})
             self.assertEqual(page.script(
                 "return document.querySelector('[aria-label=\"Угол X\"]').value"), "45")
             page.press(Keys.ENTER)  # the box's OK
-            self.assertEqual(page.ax_texts("alertdialog"), [])
+            self.assertEqual(page.role_texts("alertdialog"), [])
 
     def assert_load_message(self, page, *words):
         self.assertEqual(page.state(), "failed")
@@ -111,7 +112,7 @@ class Failures(unittest.TestCase):
         for word in words:
             self.assertIn(word, text)
         self.assertFalse(page.shown("view"))
-        self.assertEqual(page.ax_texts("alert"), [text])
+        self.assertEqual(page.role_texts("alert"), [text])
 
     def test_program_files_that_cannot_be_loaded(self):
         def remove(path):
@@ -156,10 +157,11 @@ class Harness(unittest.TestCase):
         self.assertNotIn("@KORVEX", html)
         with Page(SITE) as page:
             self.assertEqual(page.open(), "ready")
-            self.assertEqual(page.driver.title, "Зорвата. Точка общего положения. 07.06.2004")
+            self.assertEqual(page.title(), "Зорвата. Точка общего положения. 07.06.2004")
             self.assertEqual(page.script("return document.documentElement.lang"), "ru")
-            web_area = page.ax_nodes("RootWebArea")
-            self.assertEqual(web_area[0][0], page.driver.title)
+            with self.subTest("the accessibility tree's root"):
+                web_area = page.ax_nodes("RootWebArea")
+                self.assertEqual(web_area[0][0], page.title())
 
     def test_served_as_a_plain_file_server_serves_it(self):
         # A server that does not know .wasm (application/octet-stream): the
@@ -172,14 +174,24 @@ class Harness(unittest.TestCase):
         with Page(SITE) as page:
             page.open()
             width, height, canvas = page.canvas_pixels()
-            x, y = page.centre("view")
-            left, top = round(x - width / 2), round(y - height / 2)
+            left, top = page.script(
+                "const r = document.getElementById('view').getBoundingClientRect();"
+                "return [r.left, r.top];")
             shot_width, _, shot = page.screenshot()
-            inside = bytearray()
-            for y in range(height):
-                start = ((top + y) * shot_width + left) * 3
-                inside += shot[start:start + width * 3]
-            self.assertLess(differing_share(bytes(inside), canvas, 2), 0.001)
+
+            def inside(left, top):
+                part = bytearray()
+                for y in range(height):
+                    start = ((top + y) * shot_width + left) * 3
+                    part += shot[start:start + width * 3]
+                return bytes(part)
+
+            # An engine puts a canvas at a half pixel on the pixel below or
+            # the one above.
+            share = min(differing_share(inside(x, y), canvas, 2)
+                        for x in {math.floor(left), math.ceil(left)}
+                        for y in {math.floor(top), math.ceil(top)})
+            self.assertLess(share, 0.001)
 
     def test_input_reaches_the_page(self):
         with Page(SITE) as page:
@@ -200,9 +212,14 @@ class Harness(unittest.TestCase):
                 "});")
             page.press(Keys.ARROW_LEFT, "a")
             page.click("view", 10, 20)
-            page.click("view", button="right")
             page.drag("view", [(30, 0), (60, 40)])
-            page.swipe((100, 100), (150, 120))
+            touched = right = False
+            with self.subTest("a finger"):
+                page.swipe((100, 100), (150, 120))
+                touched = True
+            with self.subTest("a right click"):
+                page.click("view", button="right")
+                right = True
             seen = page.script("return seen")
             x, y = page.centre("view")
 
@@ -213,12 +230,14 @@ class Harness(unittest.TestCase):
             self.assertIn(["keydown", "ArrowLeft", 0, 0], seen)
             self.assertIn(["keydown", "a", 0, 0], seen)
             self.assertTrue(at("pointerdown", 10, 20), seen)
-            self.assertTrue(at("contextmenu", 0, 0), seen)
+            if right:
+                self.assertTrue(at("contextmenu", 0, 0), seen)
             self.assertTrue(at("pointerdown", 0, 0), seen)  # the drag's start
             self.assertTrue(at("pointerup", 60, 40), seen)  # and its end
-            self.assertIn(["touchstart", "", 100, 100], seen)
-            self.assertIn(["touchmove", "", 150, 120], seen)
-            self.assertEqual(seen[-1][0], "touchend")
+            if touched:
+                self.assertIn(["touchstart", "", 100, 100], seen)
+                self.assertIn(["touchmove", "", 150, 120], seen)
+                self.assertEqual([s[0] for s in seen if s[0].startswith("touch")][-1], "touchend")
 
 
 if __name__ == "__main__":

@@ -60,21 +60,8 @@ def setUpModule():
 
 class SelfCheck(OnePageTest):
     def ax(self):
-        """{name: (role, description)} of the tree's named nodes."""
-        found = {}
-        for node in self.page.ax_tree():
-            if node.get("ignored"):
-                continue
-            name = node.get("name", {}).get("value", "")
-            if not name:
-                continue
-            desc = ""
-            for p in node.get("properties", []) + [node]:
-                if p.get("name") == "description":
-                    desc = p.get("value", {}).get("value", "")
-            desc = node.get("description", {}).get("value", desc)
-            found.setdefault(name, (node.get("role", {}).get("value"), desc))
-        return found
+        """{name: (role, description)} of the page's named nodes."""
+        return self.page.names()
 
     def wait_ax(self, name, seconds=5):
         """The node with the name, once the tree has one."""
@@ -158,9 +145,12 @@ class SelfCheck(OnePageTest):
                 self.page.press(Keys.ENTER)
         self.wait_ax("Итог: 5 из 10")
         self.assertEqual(self.focused_name(), "Копировать результат")
-        self.page.driver.execute_cdp_cmd("Browser.grantPermissions", {
-            "origin": self.page.url.rstrip("/"),
-            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        granted = False
+        with self.subTest("the clipboard"):
+            self.page.cdp("Browser.grantPermissions", {
+                "origin": self.page.url.rstrip("/"),
+                "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+            granted = True
         self.page.press(Keys.ENTER)
         line = self.page.script(
             "const a = document.activeElement;"
@@ -168,10 +158,10 @@ class SelfCheck(OnePageTest):
         self.assertEqual(line[0], "Результат")
         self.assertRegex(line[1], r"^Вариант 7: 5 из 10, 20\d\d-\d\d-\d\d \d\d:\d\d$")
         self.assertEqual((line[2], line[3]), (0, len(line[1])))
-        copied = self.page.driver.execute_async_script(
-            "const done = arguments[0];"
-            "navigator.clipboard.readText().then(done, e => done('refused: ' + e))")
-        self.assertEqual(copied, line[1])
+        if granted:
+            copied = self.page.script(
+                "return navigator.clipboard.readText().catch(e => 'refused: ' + e)")
+            self.assertEqual(copied, line[1])
         # The main window's view: the same pixels.
         self.assertEqual(self.page.canvas_pixels(), view)
 
@@ -192,9 +182,9 @@ class SelfCheck(OnePageTest):
     def test_a_low_page_shows_it_whole(self):
         """Where the page is too low for it, the dialog is scaled down whole,
         as the main window is, and lies wholly on the screen."""
-        size = self.page.driver.get_window_size()
+        size = self.page.viewport()
         try:
-            self.page.driver.set_window_size(1000, 520)
+            self.page.set_viewport(1000, 520)
             self.page.press(Keys.F4)
             self.wait_ax("Проверь себя")
             left, top, right, bottom, width, height, laid_out = self.page.script(
@@ -208,7 +198,7 @@ class SelfCheck(OnePageTest):
             self.assertGreaterEqual(left, 0)
             self.assertLessEqual(right, width + 0.5)
         finally:
-            self.page.driver.set_window_size(size["width"], size["height"])
+            self.page.set_viewport(*size)
 
     def test_variants_give_the_desktops_tasks(self):
         for variant, points in read_table().items():

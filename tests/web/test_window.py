@@ -107,12 +107,15 @@ class Window(OnePageTest):
         rows = read_table()
         names = {r["control"]: r["name"] for r in rows}
         names["Form1"] = "Form1"
-        ax = {}
-        for node in self.page.ax_tree():
-            if node.get("ignored"):
-                continue
-            name = node.get("name", {}).get("value", "")
-            ax.setdefault(name, set()).add(node.get("role", {}).get("value"))
+        ax = None
+        with self.subTest("names and roles in the accessibility tree"):
+            tree = self.page.ax_tree()
+            ax = {}
+            for node in tree:
+                if node.get("ignored"):
+                    continue
+                name = node.get("name", {}).get("value", "")
+                ax.setdefault(name, set()).add(node.get("role", {}).get("value"))
         for row in rows:
             with self.subTest(control=row["control"]):
                 label = row["role"] == "label"
@@ -127,8 +130,9 @@ class Window(OnePageTest):
                                      (int(row["width"]), int(row["height"])))
                 if row["caption"] != "-":
                     self.assertEqual(got["text"], row["caption"])
-                self.assertTrue(ax.get(row["name"], set()) & AX_ROLES[row["role"]],
-                                "%s: %s" % (row["name"], ax.get(row["name"])))
+                if ax is not None:  # else skipped above, saying why
+                    self.assertTrue(ax.get(row["name"], set()) & AX_ROLES[row["role"]],
+                                    "%s: %s" % (row["name"], ax.get(row["name"])))
 
     def test_start_values_hints_and_focus(self):
         self.assertEqual([self.value(n) for n in ("Угол X", "Угол Y", "Угол X, градусы",

@@ -1,0 +1,79 @@
+"""The page against axe-core's WCAG 2.0, 2.1 and 2.2 rules of levels A and
+AA, in the engine KORVEX_WEB_ENGINE names: the main window, the épure
+beside it and the self-check's dialog.  The main window is laid out, sized
+and coloured as the desktop's window it stands for; what axe finds in that
+is listed in ALLOWED (docs/web.md says why each stays).  Anything else
+fails.
+
+KORVEX_WEB_DIR is the site (build-web/, scripts/web.sh); axe-core comes
+from npm (package.json: node_modules/axe-core).
+"""
+
+import os
+import unittest
+
+from selenium.webdriver.common.keys import Keys
+
+from korvex_web import OnePageTest, require_site
+
+SITE = os.environ.get("KORVEX_WEB_DIR", "")
+AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "node_modules",
+                   "axe-core", "axe.min.js")
+TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22a", "wcag22aa"]
+
+# rule: the elements (axe's selectors, as far as they name the window's
+# controls) where the window's own design is what the rule finds.
+ALLOWED = {}
+
+RUN = r"""
+if (typeof axe === 'undefined') (0, eval)(arguments[0]);
+return axe.run(document, {runOnly: {type: 'tag', values: arguments[1]},
+                          resultTypes: ['violations']})
+  .then(r => r.violations.map(v => ({
+    id: v.id, impact: v.impact,
+    nodes: v.nodes.map(n => n.target.join(' '))})));
+"""
+
+
+def setUpModule():
+    require_site(SITE)
+    if not os.path.isfile(AXE):
+        raise RuntimeError("no %s: scripts/test.sh installs it (npm ci)" % AXE)
+
+
+class Axe(OnePageTest):
+    @classmethod
+    def setUpClass(cls):
+        with open(AXE, encoding="utf-8") as f:
+            cls.axe = f.read()
+        super().setUpClass()
+
+    def violations(self):
+        """{rule: [selector]} of what axe finds beyond ALLOWED."""
+        found = {}
+        for v in self.page.script(RUN, self.axe, TAGS):
+            allowed = ALLOWED.get(v["id"], ())
+            nodes = [n for n in v["nodes"] if not any(n.startswith(a) for a in allowed)]
+            if nodes:
+                found[v["id"]] = nodes
+        return found
+
+    def test_the_main_window(self):
+        self.page.click_named("OK")  # the results panel shown too
+        self.assertEqual(self.violations(), {})
+
+    def test_the_epure(self):
+        self.page.press(Keys.F3)
+        self.assertTrue(self.page.script(
+            "const w = document.querySelector('.kx-picture-window'); return !!w && !w.hidden"))
+        self.assertEqual(self.violations(), {})
+
+    def test_the_self_check(self):
+        self.page.press(Keys.F4)
+        self.assertTrue(self.page.script("return !!document.querySelector('.kx-dialog')"))
+        self.page.press("7", Keys.ENTER)
+        self.assertEqual(self.violations(), {})
+
+
+if __name__ == "__main__":
+    unittest.main()
