@@ -79,6 +79,9 @@ void kx_picture_ticking(int id, int on);
 
 namespace korvex_web {
 inline constexpr int kMenuRequest = 15;
+// The view's WebGL context was lost; given back and set up again.
+inline constexpr int kContextLost = 16;
+inline constexpr int kContextRestored = 17;
 // A picture window's: the seconds since the last frame, while it ticks.
 inline constexpr int kPictureTick = 20;
 }  // namespace korvex_web

@@ -15,7 +15,7 @@ mergeInto(LibraryManager.library, {
     EDITED: 1, STEP: 2, FOCUS_LEFT: 3, MOVED: 4, TOGGLED: 5, CLICKED: 6,
     CLOSE: 7, KEY: 8, MOUSE_DOWN: 9, MOUSE_MOVE: 10, MOUSE_UP: 11,
     MENU_ITEM: 12, RESIZED: 13, BOX_CLOSED: 14, MENU_REQUEST: 15,
-    PICTURE_TICK: 20,
+    CONTEXT_LOST: 16, CONTEXT_RESTORED: 17, PICTURE_TICK: 20,
     // How long a finger or a pen is held still for the view's menu.
     LONG_PRESS_MS: 600,
 
@@ -133,6 +133,66 @@ mergeInto(LibraryManager.library, {
       win.style.transformOrigin = '0 0';
       win.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
       return scale;
+    },
+    // The WebGL context's settings that are no objects, each kept as last
+    // set, to be put back on a context the browser has restored.
+    GL_SETTINGS: ['activeTexture', 'blendColor', 'blendEquation', 'blendEquationSeparate',
+                  'blendFunc', 'blendFuncSeparate', 'clearColor', 'clearDepth', 'clearStencil',
+                  'colorMask', 'cullFace', 'depthFunc', 'depthMask', 'depthRange', 'disable',
+                  'enable', 'frontFace', 'hint', 'lineWidth', 'pixelStorei', 'polygonOffset',
+                  'sampleCoverage', 'scissor', 'stencilFunc', 'stencilFuncSeparate',
+                  'stencilMask', 'stencilMaskSeparate', 'stencilOp', 'stencilOpSeparate',
+                  'viewport'],
+    // Makes gl keep its settings in gl.kxSettings, the latest call of each
+    // in the order they were made (a capability, a hint, a store parameter
+    // and a face's stencil are settings of their own).
+    keepSettings: function(gl) {
+      var kept = new Map();
+      KX.GL_SETTINGS.forEach(function(name) {
+        var call = gl[name];
+        var perFirst = /^(enable|disable|hint|pixelStorei|stencil\w+Separate)$/.test(name);
+        gl[name] = function(first) {
+          var key = (name === 'disable' ? 'enable' : name) + (perFirst ? ':' + first : '');
+          kept.delete(key);
+          kept.set(key, [call, Array.prototype.slice.call(arguments)]);
+          return call.apply(gl, arguments);
+        };
+      });
+      gl.kxSettings = kept;
+    },
+    // A context the browser has given back is the same object, with none
+    // of its objects and all its settings at their defaults.  Emscripten's
+    // GL layer and its fixed-function emulation are set up on it again as
+    // when it was made: what they kept of the lost one (extensions, the
+    // program's objects, the bindings they follow, the immediate mode's
+    // buffers and compiled programs) is fetched again or dropped, and the
+    // settings are put back.
+    restoreGL: function(gl) {
+      var context = gl.canvas.GLctxObject;
+      context.initExtensionsDone = false;
+      GL.initExtensions(context);
+      // The program's own objects died with the context: their names now
+      // find nothing.
+      [GL.buffers, GL.programs, GL.framebuffers, GL.renderbuffers, GL.textures, GL.shaders,
+       GL.vaos, GL.queries, GLEmulation.vaos].forEach(function(table) {
+        if (table) table.fill(null);
+      });
+      GL.currProgram = 0;
+      gl.currentArrayBufferBinding = 0;
+      gl.currentElementArrayBufferBinding = 0;
+      GLEmulation.currentVao = null;
+      GLEmulation.enabledVertexAttribArrays = {};
+      GL.generateTempBuffers(true, context);
+      GLImmediate.rendererCache = GLImmediate.MapTreeLib.create();
+      GLImmediate.currentRenderer = null;
+      GLImmediate.lastRenderer = null;
+      GLImmediate.lastArrayBuffer = null;
+      GLImmediate.lastProgram = null;
+      GLImmediate.lastStride = -1;
+      GLImmediate.fixedFunctionProgram = null;
+      GLImmediate.matricesModified = true;
+      GLImmediate.modifiedClientAttributes = true;
+      gl.kxSettings.forEach(function(setting) { setting[0].apply(gl, setting[1]); });
     },
     add: function(el, parent) {
       var id = KX.elements.length;
@@ -641,7 +701,9 @@ mergeInto(LibraryManager.library, {
 
   // The OpenGL panel's context: WebGL, opaque, aliased, its pixels kept
   // after a frame so that they can be read back.  1 when it was made.
-  kx_make_context__deps: ['$KX', '$Browser'],
+  // Lost (CONTEXT_LOST), it is asked back from the browser; given back, it
+  // is set up again before the panel hears of it (CONTEXT_RESTORED).
+  kx_make_context__deps: ['$KX', '$Browser', '$GL', '$GLEmulation', '$GLImmediate'],
   kx_make_context: function(id) {
     var canvas = KX.elements[id].kxCanvas;
     Module['canvas'] = canvas;
@@ -654,7 +716,19 @@ mergeInto(LibraryManager.library, {
     } catch (e) {
       ctx = null;
     }
-    return ctx ? 1 : 0;
+    if (!ctx) return 0;
+    KX.keepSettings(ctx);
+    canvas.addEventListener('webglcontextlost', function(e) {
+      e.preventDefault();  // the browser may restore it
+      KX.send(id, KX.CONTEXT_LOST);
+    });
+    canvas.addEventListener('webglcontextrestored', function() {
+      // Lost again already: another restore follows.
+      if (ctx.isContextLost()) return;
+      KX.restoreGL(ctx);
+      KX.send(id, KX.CONTEXT_RESTORED);
+    });
+    return 1;
   },
 
   kx_device_size__deps: ['$KX'],

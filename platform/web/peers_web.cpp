@@ -391,11 +391,11 @@ class GLPanelPeer : public Element<TGLPanelPeer> {
     owner_->DoResize();
   }
   void Resized() override {
-    if (has_context_ && !detached_) owner_->DoResize();
+    if (Drawable()) owner_->DoResize();
     if (made_) Repaint();
   }
   void Repaint() override {
-    if (!has_context_ || detached_ || !Showing()) return;
+    if (!Drawable() || !Showing()) return;
     owner_->DoPaint();
     if (++frames_ == 1) MarkFirstFrame();
     if (owner_->Describe) {
@@ -406,24 +406,39 @@ class GLPanelPeer : public Element<TGLPanelPeer> {
   }
   int DeviceWidth() const override { return kx_device_size(id_) >> 16; }
   int DeviceHeight() const override { return kx_device_size(id_) & 0xFFFF; }
-  bool HasContext() const override { return has_context_; }
+  // While the browser has taken the context away, the panel has none.
+  bool HasContext() const override { return has_context_ && !lost_; }
   long long FramesPresented() const override { return frames_; }
-  bool MakeCurrent() override { return has_context_; }
+  bool MakeCurrent() override { return HasContext(); }
   bool MakeContextCurrent(int* error) override {
     *error = 0;
-    return has_context_;
+    return HasContext();
   }
   bool MouseHeld() const override { return held_ != 0; }
   void SetCursor(TCursor c) override { kx_set_cursor(id_, c == crClosedHand ? 1 : 0); }
   TRgbaFrame GrabFrame() override {
     TRgbaFrame frame;
-    if (!has_context_ || !Showing()) return frame;
+    if (!Drawable() || !Showing()) return frame;
     Repaint();
     frame.Width = DeviceWidth();
     frame.Height = DeviceHeight();
     frame.Pixels.resize(static_cast<std::size_t>(frame.Width) * frame.Height * 4);
     kx_read_frame(id_, frame.Pixels.data(), frame.Width, frame.Height);
     return frame;
+  }
+
+  // Lost, the context is not drawn on until the browser gives it back;
+  // given back, it has been set up again as it was (dom.js): the frame is
+  // drawn at the panel's size of now.  OnInit runs once only, as on the
+  // desktop.
+  void Event(int kind, double, double) override {
+    if (detached_ || !has_context_) return;
+    if (kind == kContextLost) lost_ = true;
+    if (kind == kContextRestored && lost_) {
+      lost_ = false;
+      owner_->DoResize();
+      Repaint();
+    }
   }
 
   void Mouse(int kind, int button, double x, double y) {
@@ -446,9 +461,11 @@ class GLPanelPeer : public Element<TGLPanelPeer> {
   void Report(const String& text) {
     kx_show_box(Application ? Application->Title().c_str() : "", text.c_str(), 0);
   }
+  bool Drawable() const { return has_context_ && !lost_ && !detached_; }
   TOpenGLPanel* owner_;
   bool made_ = false;
   bool has_context_ = false;
+  bool lost_ = false;
   long long frames_ = 0;
   int held_ = 0;
   String described_;

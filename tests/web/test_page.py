@@ -1,5 +1,6 @@
-"""The page in headless chromium: its frames against the desktop's, and
-its messages when WebGL, its program's files or a web server are missing.
+"""The page in headless chromium: its frames against the desktop's, its
+messages when WebGL, its program's files or a web server are missing, and
+the view through a lost WebGL context.
 
 KORVEX_WEB_DIR is the site (build-web/, scripts/web.sh), SCENE_FRAME the
 desktop's off-screen frame (tests/tools/scene_frame.cpp; needs DISPLAY).
@@ -15,6 +16,7 @@ import re
 import shutil
 import subprocess
 import tempfile
+import time
 import unittest
 
 from selenium.webdriver.common.keys import Keys
@@ -140,6 +142,107 @@ class Failures(unittest.TestCase):
             path = os.path.abspath(os.path.join(SITE, "index.html"))
             self.assertEqual(page.open("file://" + path), "failed")
             self.assert_load_message(page, "file://")
+
+
+# What the page throws or logs as an error, from before its own scripts
+# run: window.kxErrors.
+COLLECT_ERRORS = """
+window.kxErrors = [];
+(function () {
+  var error = console.error;
+  console.error = function () {
+    kxErrors.push(Array.prototype.map.call(arguments, String).join(' '));
+    return error.apply(console, arguments);
+  };
+  window.onerror = function (message) { kxErrors.push('uncaught: ' + message); };
+  window.addEventListener('unhandledrejection', function (e) {
+    kxErrors.push('unhandled rejection: ' + e.reason);
+  });
+})();
+"""
+
+# The view's context and its WEBGL_lose_context (false where the browser
+# has none); the context's events as they come, in kxContext.events, and
+# the calls that draw or read pixels made while it is lost, in
+# kxContext.whileLost (how many of each).
+WATCH_CONTEXT = """
+const canvas = document.getElementById('view');
+const gl = canvas.getContext('webgl');
+const lose = gl && gl.getExtension('WEBGL_lose_context');
+if (!lose) return false;
+window.kxContext = {lose: lose, events: [], whileLost: {}};
+for (const kind of ['webglcontextlost', 'webglcontextrestored'])
+  canvas.addEventListener(kind, () => kxContext.events.push(kind));
+for (const name of ['clear', 'drawArrays', 'drawElements', 'readPixels']) {
+  const call = gl[name];
+  gl[name] = function () {
+    if (gl.isContextLost()) kxContext.whileLost[name] = (kxContext.whileLost[name] || 0) + 1;
+    return call.apply(gl, arguments);
+  };
+}
+return true;
+"""
+
+# The view's menu opened by its key (Shift+F10) and closed again: each
+# item's caption and whether it can be picked.
+VIEW_MENU = """
+const form = document.querySelector('#korvex > .kx-form');
+form.dispatchEvent(new KeyboardEvent('keydown', {key: 'F10', shiftKey: true, bubbles: true}));
+const menu = document.querySelector('.kx-menu');
+const items = Array.from(menu.querySelectorAll('[role=menuitem]'))
+  .map(e => [e.firstChild.textContent, e.getAttribute('aria-disabled') !== 'true']);
+menu.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));
+return items;
+"""
+COPY_ITEM, SAVE_ITEM = "Копировать изображение", "Сохранить изображение…"
+
+
+class Context(unittest.TestCase):
+    """The view through a lost WebGL context (a tablet's browser takes it
+    from a page in the background): nothing drawn and nothing thrown while
+    it is lost, and, once it is given back, the frames as before."""
+
+    def wait_for_event(self, page, kind, timeout=10):
+        deadline = time.monotonic() + timeout
+        while kind not in page.script("return kxContext.events"):
+            if time.monotonic() > deadline:
+                self.fail("no %s within %d s" % (kind, timeout))
+            time.sleep(0.05)
+
+    def assert_same_frame(self, frame, want, name):
+        # The same scene drawn again by the same browser: the same pixels.
+        self.assertEqual(frame[:2], want[:2], name)
+        self.assertEqual(differing_share(frame[2], want[2], 0), 0.0, name)
+
+    def test_lost_and_restored(self):
+        with Page(SITE, head_script=COLLECT_ERRORS) as page:
+            self.assertEqual(page.open(), "ready")
+            start = page.canvas_pixels()
+            page.view_at(0, 0)
+            turned = page.canvas_pixels()
+            self.assertNotEqual(turned[2], turned[2][:3] * (len(turned[2]) // 3), "blank")
+            page.view_at(30, 20)
+            if not page.script(WATCH_CONTEXT):
+                self.skipTest("the browser has no WEBGL_lose_context")
+
+            page.script("kxErrors.length = 0; kxContext.lose.loseContext();")
+            self.wait_for_event(page, "webglcontextlost")
+            # Lost: the view is turned all the same, and its menu offers no
+            # picture of it.
+            page.view_at(0, 0)
+            self.assertEqual(page.script(VIEW_MENU)[:2], [[COPY_ITEM, False], [SAVE_ITEM, False]])
+            self.assertEqual(page.script("return kxContext.whileLost"), {})
+            self.assertEqual(page.script("return kxErrors"), [])
+
+            page.script("kxContext.lose.restoreContext();")
+            self.wait_for_event(page, "webglcontextrestored")
+            # Given back: the frame at the angles set while it was lost,
+            # drawn at once; turned back, the start-up frame.
+            self.assert_same_frame(page.canvas_pixels(), turned, "restored at 0/0")
+            page.view_at(30, 20)
+            self.assert_same_frame(page.canvas_pixels(), start, "turned back to 30/20")
+            self.assertEqual(page.script(VIEW_MENU)[:2], [[COPY_ITEM, True], [SAVE_ITEM, True]])
+            self.assertEqual(page.script("return kxErrors"), [])
 
 
 class Harness(unittest.TestCase):
