@@ -110,7 +110,14 @@ class Page:
         """Loads the page (the site's index.html by default) and waits until
         the program has started or failed to load; returns that state."""
         self.engine.get(url or self.url)
-        return self.wait_for_state(timeout)
+        state = self.wait_for_state(timeout)
+        # A browser with a window (Firefox) whose own controls took the
+        # keyboard (Tab from the page's last control) never gives it back
+        # to a page: say so rather than let keys go nowhere.
+        if not self.script("return document.hasFocus()"):
+            raise AssertionError("%s: the page has no keyboard focus (a test before left it "
+                                 "with Tab for the browser's own controls?)" % self.engine.name)
+        return state
 
     def title(self):
         return self.engine.title()

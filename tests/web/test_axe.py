@@ -21,17 +21,27 @@ AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "node
                    "axe-core", "axe.min.js")
 TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22a", "wcag22aa"]
 
-# rule: the elements (axe's selectors, as far as they name the window's
-# controls) where the window's own design is what the rule finds.
-ALLOWED = {}
+# The rules the main window's own design breaks, where it breaks them: its
+# colours (grey labels and boxes on the grey form, as on the desktop) and
+# its controls' sizes are the desktop window's.  Only nodes inside the main
+# window's form are let through.
+ALLOWED = {"color-contrast", "target-size"}
+# At 1:1: a window scaled down whole to fit a smaller page has smaller
+# targets, as any page zoomed out has.
+VIEWPORT = (1280, 1024)
 
 RUN = r"""
 if (typeof axe === 'undefined') (0, eval)(arguments[0]);
+const main = document.querySelector('#korvex > .kx-form');
 return axe.run(document, {runOnly: {type: 'tag', values: arguments[1]},
                           resultTypes: ['violations']})
-  .then(r => r.violations.map(v => ({
-    id: v.id, impact: v.impact,
-    nodes: v.nodes.map(n => n.target.join(' '))})));
+  .then(r => ({checked: r.passes.length, violations: r.violations.map(v => ({
+    id: v.id,
+    nodes: v.nodes.map(n => {
+      const e = n.target.length === 1 ? document.querySelector(n.target[0]) : null;
+      return {target: n.target.join(' '), main: !!e && main.contains(e),
+              why: n.failureSummary};
+    })}))}));
 """
 
 
@@ -47,13 +57,16 @@ class Axe(OnePageTest):
         with open(AXE, encoding="utf-8") as f:
             cls.axe = f.read()
         super().setUpClass()
+        cls.page.set_viewport(*VIEWPORT)
 
     def violations(self):
-        """{rule: [selector]} of what axe finds beyond ALLOWED."""
+        """{rule: [(selector, axe's why)]} of what axe finds beyond ALLOWED."""
         found = {}
-        for v in self.page.script(RUN, self.axe, TAGS):
-            allowed = ALLOWED.get(v["id"], ())
-            nodes = [n for n in v["nodes"] if not any(n.startswith(a) for a in allowed)]
+        result = self.page.script(RUN, self.axe, TAGS)
+        self.assertGreater(result["checked"], 10, "axe checked next to nothing")
+        for v in result["violations"]:
+            nodes = [(n["target"], n["why"]) for n in v["nodes"]
+                     if not (v["id"] in ALLOWED and n["main"])]
             if nodes:
                 found[v["id"]] = nodes
         return found

@@ -62,8 +62,16 @@ class Hand(OnePageTest):
         self.page.require("downloads")
         path = os.path.join(self.downloads, name)
         deadline = time.monotonic() + timeout
-        while not os.path.isfile(path) and time.monotonic() < deadline:
-            time.sleep(0.05)
+        last = -1
+        # Done: there, not empty, no partial file beside it (Firefox makes
+        # the file first and fills it after), and the same size twice.
+        while time.monotonic() < deadline:
+            size = os.path.getsize(path) if os.path.isfile(path) else -1
+            partial = any(n.endswith(".part") for n in os.listdir(self.downloads))
+            if size > 0 and size == last and not partial:
+                break
+            last = size
+            time.sleep(0.1)
         self.assertTrue(os.path.isfile(path), os.listdir(self.downloads))
         with open(path, "rb") as f:
             return f.read()

@@ -178,7 +178,10 @@ class Window(OnePageTest):
         self.assertEqual(self.value("Y"), "100")
         self.assertIn("Y 100", self.description())
         self.type_into("Z", "abc")
-        self.page.press(Keys.TAB)
+        # Left for the box before it: Tab from Z, the last control, leaves
+        # the page for the browser's own controls, which in a browser with
+        # a window keep the keyboard from then on.
+        self.page.chord(Keys.SHIFT, Keys.TAB)
         self.assertEqual(self.value("Z"), "0")
         self.page.click_named("X", dx=24, dy=-7)  # its up button
         self.assertEqual(self.value("X"), "100")
