@@ -1,5 +1,7 @@
-"""The page in headless chromium: its frames against the desktop's, and
-its messages when WebGL, its program's files or a web server are missing.
+"""The page in headless chromium: its frames against the desktop's, its
+messages when WebGL, its program's files or a web server are missing, and
+its start: the decimal separator from whatever languages the browser gives,
+and a start that fails told in the page's line.
 
 KORVEX_WEB_DIR is the site (build-web/, scripts/web.sh), SCENE_FRAME the
 desktop's off-screen frame (tests/tools/scene_frame.cpp; needs DISPLAY).
@@ -9,6 +11,7 @@ as PNG files.
     python3 -m unittest -v test_page            (from tests/web)
 """
 
+import json
 import os
 import re
 import shutil
@@ -139,6 +142,63 @@ class Failures(unittest.TestCase):
             path = os.path.abspath(os.path.join(SITE, "index.html"))
             self.assertEqual(page.open("file://" + path), "failed")
             self.assert_load_message(page, "file://")
+
+
+def languages(tags):
+    """A script giving the browser's languages as tags (navigator.languages,
+    and navigator.language the first of them)."""
+    return ("Object.defineProperty(Navigator.prototype, 'languages', {get: () => %s});"
+            "Object.defineProperty(Navigator.prototype, 'language', {get: () => %s});"
+            % (json.dumps(tags), json.dumps(tags[0] if tags else "")))
+
+
+# What the page writes to the console's errors, kept in window.consoleErrors.
+CONSOLE_ERRORS = ("window.consoleErrors = [];"
+                  "const consoleError = console.error;"
+                  "console.error = function (...args) {"
+                  "  consoleErrors.push(args.map(String).join(' '));"
+                  "  return consoleError.apply(this, args);"
+                  "};")
+
+
+class Start(unittest.TestCase):
+    """The page's start: the window up whatever languages the browser gives,
+    and a start that ends before the window is up said in the page's line."""
+
+    def test_any_languages_give_a_decimal_separator(self):
+        # WebKit started in the C locale gives ["C"], which is no language
+        # tag; such a tag is passed over, and with no tag left (or none
+        # given) the separator is the point.
+        cases = [(["C"], "."), ([], "."), (["ru-RU", "ru"], ","), (["C", "ru"], ","),
+                 (["en-US"], ".")]
+        for tags, separator in cases:
+            with self.subTest(languages=tags), Page(SITE, head_script=languages(tags)) as page:
+                self.assertEqual(page.open(), "ready")
+                self.assertEqual(page.text("page-message"), "")
+                self.assertTrue(page.shown("view"), "no window")
+                other = "," if separator == "." else "."
+                for text, bar in (("12" + separator + "5", "12"), ("12" + other + "5", "0")):
+                    page.set_state(**{"Угол X, градусы": text})
+                    self.assertEqual(page.script(
+                        "return document.querySelector('[aria-label=\"Угол X\"]').value"), bar,
+                        text)
+
+    def test_a_start_that_fails_says_so(self):
+        # A privacy add-on that hides the reader's regional settings may
+        # leave the number formatter throwing: the start ends before the
+        # window is up.
+        broken = "Intl.NumberFormat = function () { throw new TypeError('no formatter here'); };"
+        with Page(SITE, head_script=CONSOLE_ERRORS + broken) as page:
+            self.assertEqual(page.open(), "failed")
+            text = page.text("page-message")
+            self.assertTrue(text.startswith("Программа не запустилась: "), text)
+            self.assertIn("no formatter here", text)
+            self.assertNotIn("\n", text)
+            self.assertEqual(page.ax_texts("alert"), [text])
+            self.assertFalse(page.shown("view"))
+            self.assertFalse(page.shown("korvex"))
+            errors = page.script("return consoleErrors")
+            self.assertTrue(any("no formatter here" in e for e in errors), errors)
 
 
 class Harness(unittest.TestCase):
