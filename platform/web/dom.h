@@ -37,6 +37,8 @@ void kx_read_frame(int id, unsigned char* pixels, int width, int height);
 void kx_copy_frame(const unsigned char* pixels, int width, int height);
 void kx_save_frame(const unsigned char* pixels, int width, int height, const char* name);
 char* kx_decimal_separator();
+void kx_started();
+void kx_start_failed(const char* text);
 void kx_set_readonly(int id, int read_only);
 void kx_select_all(int id);
 void kx_set_live(int id, int live);

@@ -194,6 +194,69 @@ mergeInto(LibraryManager.library, {
       GLImmediate.modifiedClientAttributes = true;
       gl.kxSettings.forEach(function(setting) { setting[0].apply(gl, setting[1]); });
     },
+    // A finger or a pen held still for LONG_PRESS_MS, moving no more than
+    // 10 pixels: a long press, judged by the events' own times
+    // (event.timeStamp), so that events a busy page handles late mean what
+    // they meant when they happened.  fire(x, y) runs for it, at the press's
+    // place: on the timer (after a frame, by which the input queued before
+    // has been handled), or on the first event that happened that late.
+    // Should an event from before then show the finger moved away or was
+    // lifted, the menu fire opened is closed and undo(x, y, lifted) runs.
+    // The places are [x, y] in the element's layout pixels.
+    longPress: function(fire, undo) {
+      var press = null;
+      var end = function() {
+        if (press) clearTimeout(press.timer);
+        press = null;
+      };
+      var fireOnce = function() {
+        if (press.fired) return;
+        press.fired = true;
+        clearTimeout(press.timer);
+        fire(press.x, press.y);
+        press.menu = document.querySelector('.kx-menu');
+      };
+      var revoke = function(lifted) {
+        var p = press;
+        end();
+        if (!p.fired) return;
+        if (p.menu && p.menu.isConnected) p.menu.kxClose();
+        if (undo) undo(p.x, p.y, lifted);
+      };
+      var late = function(e) { return e.timeStamp - press.t >= KX.LONG_PRESS_MS; };
+      return {
+        down: function(e, p) {
+          end();
+          if (e.pointerType === 'mouse' || e.button !== 0) return;
+          var mine = press = {x: p[0], y: p[1], t: e.timeStamp, fired: false, menu: null};
+          mine.timer = setTimeout(function() {
+            requestAnimationFrame(function() {
+              if (press === mine) fireOnce();
+            });
+          }, KX.LONG_PRESS_MS);
+        },
+        move: function(e, p) {
+          if (!press) return;
+          if (late(e)) {
+            // Nothing from before is still to come.
+            fireOnce();
+            end();
+          } else if (Math.hypot(p[0] - press.x, p[1] - press.y) > 10) {
+            revoke(false);
+          }
+        },
+        up: function(e) {
+          if (!press) return;
+          if (late(e)) {
+            fireOnce();
+            end();
+          } else {
+            revoke(true);
+          }
+        },
+        cancel: end,
+      };
+    },
     add: function(el, parent) {
       var id = KX.elements.length;
       KX.elements.push(el);
@@ -410,36 +473,33 @@ mergeInto(LibraryManager.library, {
         canvas.style.touchAction = 'none';  // a touch drag turns the view, never scrolls
         // A finger or a pen held still on the view for a while is a right
         // click there: the press so far ends where it began, and the
-        // view's menu opens.
-        var press = null;
-        var endPress = function() {
-          if (press) clearTimeout(press.timer);
-          press = null;
-        };
+        // view's menu opens.  Should it turn out to have moved before
+        // then, the menu closes and the press goes on as a drag.
+        var press = KX.longPress(function(x, y) {
+          held &= ~1;
+          Module['_kx_mouse'](id, KX.MOUSE_UP, 0, x, y);
+          Module['_kx_mouse'](id, KX.MOUSE_DOWN, 1, x, y);
+          Module['_kx_mouse'](id, KX.MOUSE_UP, 1, x, y);
+        }, function(x, y, lifted) {
+          if (lifted) return;  // a tap: a click, which C++ has had
+          held |= 1;
+          Module['_kx_mouse'](id, KX.MOUSE_DOWN, 0, x, y);
+        });
         canvas.addEventListener('pointerdown', function(e) {
           var p = KX.place(canvas, e);
           held |= 1 << e.button;
           canvas.setPointerCapture(e.pointerId);
           e.preventDefault();
           Module['_kx_mouse'](id, KX.MOUSE_DOWN, buttonOf(e), p[0], p[1]);
-          endPress();
-          if (e.pointerType !== 'mouse' && e.button === 0) {
-            press = {x: p[0], y: p[1], timer: setTimeout(function() {
-              press = null;
-              held &= ~1;
-              Module['_kx_mouse'](id, KX.MOUSE_UP, 0, p[0], p[1]);
-              Module['_kx_mouse'](id, KX.MOUSE_DOWN, 1, p[0], p[1]);
-              Module['_kx_mouse'](id, KX.MOUSE_UP, 1, p[0], p[1]);
-            }, KX.LONG_PRESS_MS)};
-          }
+          press.down(e, p);
         });
         canvas.addEventListener('pointermove', function(e) {
           var p = KX.place(canvas, e);
-          if (press && Math.hypot(p[0] - press.x, p[1] - press.y) > 10) endPress();
+          press.move(e, p);
           Module['_kx_mouse'](id, KX.MOUSE_MOVE, 0, p[0], p[1]);
         });
         var up = function(e) {
-          if (e.button === 0) endPress();
+          if (e.button === 0) (e.type === 'pointerup' ? press.up : press.cancel)(e);
           if (!(held & (1 << e.button))) return;
           held &= ~(1 << e.button);
           var p = KX.place(canvas, e);
@@ -455,14 +515,32 @@ mergeInto(LibraryManager.library, {
     return id;
   },
 
-  // The decimal separator of the browser's language, in memory the caller
-  // frees.
+  // The program tells the page it has started: its main window is up, or
+  // (with the error's text) it could not be made.
+  kx_started: function() {
+    if (Module['onStarted']) Module['onStarted']();
+  },
+  kx_start_failed: function(textPtr) {
+    if (Module['onStartFailed']) Module['onStartFailed'](UTF8ToString(textPtr));
+  },
+
+  // The decimal separator of the browser's languages, in memory the caller
+  // frees: that of the first tag the browser's Intl knows; a tag it does
+  // not (a browser started in the C locale gives "C") is passed over, and
+  // with none left the separator is the point.
   kx_decimal_separator: function() {
-    var languages = navigator.languages && navigator.languages.length ?
-        navigator.languages : undefined;
-    var part = new Intl.NumberFormat(languages).formatToParts(1.5).find(function(p) {
-      return p.type === 'decimal';
+    var given = navigator.languages || (navigator.language ? [navigator.language] : []);
+    var tags = [];
+    Array.prototype.forEach.call(given, function(tag) {
+      try {
+        tags = tags.concat(Intl.getCanonicalLocales(tag));
+      } catch (e) {
+        // not a language tag
+      }
     });
+    var part = tags.length ? new Intl.NumberFormat(tags).formatToParts(1.5).find(function(p) {
+      return p.type === 'decimal';
+    }) : null;
     return allocateUTF8(part ? part.value : '.');
   },
 
@@ -982,26 +1060,11 @@ mergeInto(LibraryManager.library, {
       request(p[0], p[1]);
     });
     // A finger or a pen held still on the picture opens its menu too.
-    var press = null;
-    picture.addEventListener('pointerdown', function(e) {
-      if (e.pointerType === 'mouse') return;
-      var p = KX.place(picture, e);
-      press = {x: p[0], y: p[1], timer: setTimeout(function() {
-        press = null;
-        request(p[0], p[1]);
-      }, KX.LONG_PRESS_MS)};
-    });
-    var endPress = function() {
-      if (press) clearTimeout(press.timer);
-      press = null;
-    };
-    picture.addEventListener('pointerup', endPress);
-    picture.addEventListener('pointercancel', endPress);
-    picture.addEventListener('pointermove', function(e) {
-      if (!press) return;
-      var p = KX.place(picture, e);
-      if (Math.hypot(p[0] - press.x, p[1] - press.y) > 10) endPress();
-    });
+    var press = KX.longPress(request);
+    picture.addEventListener('pointerdown', function(e) { press.down(e, KX.place(picture, e)); });
+    picture.addEventListener('pointerup', press.up);
+    picture.addEventListener('pointercancel', press.cancel);
+    picture.addEventListener('pointermove', function(e) { press.move(e, KX.place(picture, e)); });
     KX.moveByBar(win, bar, close);
     // Resized by its corner, the picture is drawn again at its new size.
     new ResizeObserver(function() {
@@ -1126,7 +1189,9 @@ mergeInto(LibraryManager.library, {
   },
 
   // While on, the seconds since the last frame the page drew, every frame
-  // (PICTURE_TICK).
+  // (PICTURE_TICK).  Where the reader asks for less motion
+  // (prefers-reduced-motion), the first frame tells an hour: whatever
+  // plays goes to its end at once.
   kx_picture_ticking__deps: ['$KX'],
   kx_picture_ticking: function(id, on) {
     var win = KX.elements[id];
@@ -1137,8 +1202,9 @@ mergeInto(LibraryManager.library, {
     }
     if (win.kxFrame) return;
     var last = performance.now();
+    var still = window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches;
     var frame = function(now) {
-      var seconds = Math.max(0, (now - last) / 1000);
+      var seconds = still ? 3600 : Math.max(0, (now - last) / 1000);
       last = now;
       win.kxFrame = requestAnimationFrame(frame);
       KX.send(id, KX.PICTURE_TICK, seconds);

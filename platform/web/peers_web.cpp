@@ -503,6 +503,12 @@ class MenuPeer : public TMenuPeer, public ElementPeer {
 
 class ApplicationPeer : public TApplicationPeer {
  public:
+  // Gone before the main form was shown, the program ended its start
+  // without a window (main returned: the start-up's guard caught what
+  // was thrown): the page says so, with the error's text.
+  ~ApplicationPeer() override {
+    if (!shown_) kx_start_failed(error_.empty() ? "окно программы не создано" : error_.c_str());
+  }
   void Initialize(std::vector<String>&) override { started_ = true; }
   bool Started() const override { return started_; }
   void InstallEndingHandlers() override {}
@@ -510,13 +516,21 @@ class ApplicationPeer : public TApplicationPeer {
   // and what is on its stack, is left as it is.
   void RunLoop() override { emscripten_exit_with_live_runtime(); }
   void Quit() override {}
-  void MainFormShown(const String&) override {}
+  // The main window is up and its view drawn: the page is ready.
+  void MainFormShown(const String&) override {
+    shown_ = true;
+    kx_started();
+  }
   void ShowErrorBox(const String& caption, const String& text) override {
+    if (!shown_) error_ = text;
     kx_show_box(caption.c_str(), text.c_str(), 1);
   }
 
  private:
   bool started_ = false;
+  bool shown_ = false;
+  // The last error shown before the main form was.
+  String error_;
 };
 
 // A window of the program's own inside the page.

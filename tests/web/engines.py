@@ -53,6 +53,7 @@ WHY = {
     "downloads": "the driver gives no folder for a page's downloads",
     "clipboard": "the driver cannot grant a page the clipboard's permissions",
     "touch": "WebKitWebDriver has no touch pointer for input actions",
+    "locale-languages": "takes the page's languages from its own settings, not from the locale",
     "right-click": "after a right button's press WebKitWebDriver delivers no pointer release "
                    "again, in this page or the next",
 }
@@ -161,7 +162,7 @@ class Chromium(_Selenium):
 
 class WebKit(_Selenium):
     name = "webkit"
-    features = frozenset()
+    features = frozenset({"locale-languages"})
 
     def start(self, options):
         from selenium import webdriver

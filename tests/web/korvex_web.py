@@ -73,10 +73,10 @@ class Page:
         self.started = False
 
     def __enter__(self):
-        handler_class = type("Handler", (_QuietHandler,), {
+        self.handler_class = type("Handler", (_QuietHandler,), {
             "extensions_map": {**_QuietHandler.extensions_map, **self.types},
             "head_script": self.head_script})
-        handler = functools.partial(handler_class, directory=self.site_dir)
+        handler = functools.partial(self.handler_class, directory=self.site_dir)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         try:
@@ -96,6 +96,11 @@ class Page:
                 self.server.shutdown()
                 self.server.server_close()
                 self.server = None
+
+    def set_head_script(self, source):
+        """The script put first in index.html's head from the next load on."""
+        self.head_script = source
+        self.handler_class.head_script = source
 
     def require(self, feature):
         """Skips the test, saying why, when the engine lacks the feature
@@ -344,8 +349,19 @@ class Page:
         self.cdp("Input.dispatchTouchEvent", event)
 
     def swipe(self, start, end, steps=5):
-        """One finger put down at start, moved to end in steps, lifted."""
+        """One finger put down at start, moved to end in steps, lifted.  In
+        chromium the events carry the times a finger makes them at (16 ms
+        apart), however late they are handled."""
         self.require("touch")
+        if "cdp" in self.engine.features:
+            t = time.time()
+            self.touch("touchStart", [start], t)
+            for i in range(1, steps + 1):
+                self.touch("touchMove", [(start[0] + (end[0] - start[0]) * i / steps,
+                                          start[1] + (end[1] - start[1]) * i / steps)],
+                           t + 0.016 * i)
+            self.touch("touchEnd", [], t + 0.016 * (steps + 1))
+            return
         moves = [_move(start[0] + (end[0] - start[0]) * i / steps,
                        start[1] + (end[1] - start[1]) * i / steps) for i in range(1, steps + 1)]
         self.engine.perform([{"type": "pointer", "id": "finger",

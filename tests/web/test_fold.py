@@ -3,7 +3,8 @@ the slider "Совмещение плоскостей" under the picture, its ke
 button take the drawing from the point in space, as the main view sees it,
 to the flat épure and back; at 45° the SVG holds the projections' circles
 where the model turned and seen from halfway puts them; the flat drawing's
-names are in the accessibility tree.
+names are in the accessibility tree.  Where the reader asks for less motion,
+the button and Space go to the end at once, and the keys still step.
 
 KORVEX_WEB_DIR is the site (build-web/, scripts/web.sh).
 """
@@ -16,7 +17,7 @@ import unittest
 
 from selenium.webdriver.common.keys import Keys
 
-from korvex_web import OnePageTest, require_site
+from korvex_web import OnePageTest, Page, require_site
 
 SITE = os.environ.get("KORVEX_WEB_DIR", "")
 FLAT = "A₁ (20; 40), A₂ (20; 60), A₃ (40; 60)"
@@ -27,7 +28,9 @@ def setUpModule():
     require_site(SITE)
 
 
-class Fold(OnePageTest):
+class FoldPage:
+    """What the tests of the épure's fold read and do on the page."""
+
     def fold(self):
         """(slider value, its text for screen readers, button caption,
         the picture's description)."""
@@ -54,6 +57,8 @@ class Fold(OnePageTest):
             "return s && s.getAttribute('aria-label')")
         self.assertEqual(slider, "Совмещение плоскостей")
 
+
+class Fold(FoldPage, OnePageTest):
     def test_keys_and_the_button_bring_the_planes_together_and_back(self):
         self.open_epure()
         self.assertEqual(self.fold(), (90, "90°", "Вернуть", FLAT))
@@ -139,6 +144,56 @@ class Fold(OnePageTest):
         with self.subTest("in the accessibility tree, in space"):
             texts = [name for name, _ in self.page.ax_nodes("StaticText")]
             self.assertNotIn("k₀", texts)
+        self.page.press(Keys.END)
+
+
+class ReducedMotion(FoldPage, OnePageTest):
+    """The page in a browser asked for less motion (prefers-reduced-motion)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.page = Page(cls.SITE, reduced_motion=True).__enter__()
+
+    def frames_to(self, value, start):
+        """Runs start (a script) and counts the page's frames until the
+        slider is at value and nothing plays; that count."""
+        self.page.script(
+            "const [value, start] = arguments;"
+            "const w = document.querySelector('.kx-picture-window');"
+            "const s = w.querySelector('.kx-picture-slider');"
+            "const b = w.querySelector('.kx-picture-button');"
+            "window.framesTo = null;"
+            "let frames = 0;"
+            "const count = () => {"
+            "  ++frames;"
+            "  if (Number(s.value) === value && b.textContent !== 'Пауза') framesTo = frames;"
+            "  else if (frames < 1000) requestAnimationFrame(count);"
+            "};"
+            "new Function(start)();"
+            "requestAnimationFrame(count);", value, start)
+        deadline = time.monotonic() + 20
+        while self.page.script("return window.framesTo") is None:
+            self.assertLess(time.monotonic(), deadline, f"not at {value}: {self.fold()}")
+            time.sleep(0.05)
+        return self.page.script("return window.framesTo")
+
+    def test_the_button_and_space_go_to_the_end_at_once(self):
+        self.open_epure()
+        self.assertEqual(self.fold(), (90, "90°", "Вернуть", FLAT))
+        # Played over 2.5 s, it would take some 150 frames.
+        self.assertLessEqual(self.frames_to(
+            0, "document.querySelector('.kx-picture-button').click()"), 2)
+        self.assertEqual(self.fold(), (0, "0°", "Совместить", "Совмещение 0°. " + FLAT))
+        self.page.script("document.querySelector('.kx-picture').focus()")
+        self.assertLessEqual(self.frames_to(
+            90, "document.querySelector('.kx-picture').dispatchEvent(new KeyboardEvent("
+                "'keydown', {key: ' ', bubbles: true}))"), 2)
+        self.assertEqual(self.fold(), (90, "90°", "Вернуть", FLAT))
+        # The keys step as before.
+        for key, value in ((Keys.LEFT, 85), (Keys.LEFT, 80), (Keys.RIGHT, 85), (Keys.HOME, 0),
+                           (Keys.RIGHT, 5)):
+            self.page.press(key)
+            self.assertEqual(self.fold()[0], value)
         self.page.press(Keys.END)
 
 

@@ -91,6 +91,55 @@ class Hand(OnePageTest):
         self.assertEqual(self.angles(), [20, 0])
         self.assertEqual(self.page.script("return [window.scrollX, window.scrollY]"), before)
 
+    def touches(self, events):
+        """Touch events with the times they happened at, whenever they
+        reach the browser: (kind, [(x, y)], when it happened in seconds from
+        now, seconds to wait before sending it)."""
+        start = time.time()
+        for kind, points, at, wait in events:
+            time.sleep(wait)
+            self.page.touch(kind, points, start + at)
+
+    def test_a_finger_is_judged_by_the_times_its_events_happened_at(self):
+        # On the view and on the épure's picture; the events carry their own
+        # times (the DevTools protocol's), so that the load of the machine
+        # running the test cannot change what they mean.
+        x, y = self.page.centre("view")
+        # A drag whose moves, made 50 ms apart from the touch, reach the
+        # page 0.8 s after it, as a busy machine delivers them: the view
+        # turns (X 30 - 10, Y 20 - 20), and no menu is left open.
+        self.touches([("touchStart", [(x, y)], 0, 0)] +
+                     [("touchMove", [(x - 10 * i, y - 5 * i)], 0.05 * i, 0.8 if i == 1 else 0)
+                      for i in range(1, 5)] +
+                     [("touchEnd", [], 0.3, 0)])
+        self.assertEqual(self.angles(), [20, 0])
+        self.assertEqual(self.menu_items(), [])
+        # A finger held still past the long press's time, its lift told at
+        # once: the menu, the view as it was.
+        self.touches([("touchStart", [(x, y)], 0, 0), ("touchEnd", [(x, y)], 0.8, 0.8)])
+        self.assertEqual(self.menu_items()[:2], ["Копировать изображение", "Сохранить изображение…"])
+        self.assertEqual(self.angles(), [20, 0])
+        self.page.press(Keys.ESCAPE)
+        # A finger held still whose touch and lift both reach the page late,
+        # the lift before the timer has run out: judged by the lift's time,
+        # the menu.
+        self.touches([("touchStart", [(x, y)], -0.9, 0), ("touchEnd", [(x, y)], 0, 0)])
+        self.assertEqual(self.menu_items()[:2], ["Копировать изображение", "Сохранить изображение…"])
+        self.assertEqual(self.angles(), [20, 0])
+        self.page.press(Keys.ESCAPE)
+        # The épure's picture: a finger moved at once, its moves late, opens
+        # no menu; one held still opens the picture's.
+        self.page.press(Keys.F3)
+        x, y = self.page.script(
+            "const r = document.querySelector('.kx-picture').getBoundingClientRect();"
+            "return [r.left + r.width / 2, r.top + r.height / 2]")
+        self.touches([("touchStart", [(x, y)], 0, 0),
+                      ("touchMove", [(x + 20, y)], 0.05, 0.8), ("touchEnd", [], 0.1, 0)])
+        self.assertEqual(self.menu_items(), [])
+        self.touches([("touchStart", [(x, y)], 0, 0), ("touchEnd", [(x, y)], 0.8, 0.8)])
+        self.assertIn("Сохранить как SVG", self.menu_items())
+        self.page.press(Keys.ESCAPE)
+
     def test_the_menu_saves_the_frame_and_a_long_press_opens_it(self):
         self.page.click("view", button="right")
         self.assertEqual(self.menu_items()[:2], ["Копировать изображение", "Сохранить изображение…"])

@@ -1,6 +1,8 @@
-"""The page in headless chromium: its frames against the desktop's, its
+"""The page in a browser: its frames against the desktop's, its
 messages when WebGL, its program's files or a web server are missing, and
-the view through a lost WebGL context.
+its start: the decimal separator from whatever languages the browser gives,
+and a start that fails told in the page's line; and the view through a lost
+WebGL context.  In the engine KORVEX_WEB_ENGINE names (korvex_web.py).
 
 KORVEX_WEB_DIR is the site (build-web/, scripts/web.sh), SCENE_FRAME the
 desktop's off-screen frame (tests/tools/scene_frame.cpp; needs DISPLAY).
@@ -10,6 +12,7 @@ as PNG files.
     python3 -m unittest -v test_page            (from tests/web)
 """
 
+import json
 import math
 import os
 import re
@@ -243,6 +246,78 @@ class Context(unittest.TestCase):
             self.assert_same_frame(page.canvas_pixels(), start, "turned back to 30/20")
             self.assertEqual(page.script(VIEW_MENU)[:2], [[COPY_ITEM, True], [SAVE_ITEM, True]])
             self.assertEqual(page.script("return kxErrors"), [])
+
+
+def languages(tags):
+    """A script giving the browser's languages as tags (navigator.languages,
+    and navigator.language the first of them)."""
+    return ("Object.defineProperty(Navigator.prototype, 'languages', {get: () => %s});"
+            "Object.defineProperty(Navigator.prototype, 'language', {get: () => %s});"
+            % (json.dumps(tags), json.dumps(tags[0] if tags else "")))
+
+
+# What the page writes to the console's errors, kept in window.consoleErrors.
+CONSOLE_ERRORS = ("window.consoleErrors = [];"
+                  "const consoleError = console.error;"
+                  "console.error = function (...args) {"
+                  "  consoleErrors.push(args.map(String).join(' '));"
+                  "  return consoleError.apply(this, args);"
+                  "};")
+
+
+class Start(unittest.TestCase):
+    """The page's start: the window up whatever languages the browser gives,
+    and a start that ends before the window is up said in the page's line."""
+
+    def test_any_languages_give_a_decimal_separator(self):
+        # WebKit started in the C locale gives ["C"], which is no language
+        # tag; such a tag is passed over, and with no tag left (or none
+        # given) the separator is the point.
+        cases = [(["C"], "."), ([], "."), (["ru-RU", "ru"], ","), (["C", "ru"], ","),
+                 (["en-US"], ".")]
+        with Page(SITE) as page:
+            for tags, separator in cases:
+                with self.subTest(languages=tags):
+                    page.set_head_script(languages(tags))
+                    self.assertEqual(page.open(), "ready")
+                    self.assertEqual(page.text("page-message"), "")
+                    self.assertTrue(page.shown("view"), "no window")
+                    other = "," if separator == "." else "."
+                    for text, bar in (("12" + separator + "5", "12"), ("12" + other + "5", "0")):
+                        page.set_state(**{"Угол X, градусы": text})
+                        self.assertEqual(page.script(
+                            "return document.querySelector('[aria-label=\"Угол X\"]').value"), bar,
+                            text)
+
+    def test_a_browser_started_in_the_c_locale(self):
+        # WebKit takes its languages from the locale it is started in: in
+        # C.UTF-8, ["C"].
+        page = Page(SITE, locale="C.UTF-8")
+        page.require("locale-languages")
+        with page:
+            self.assertEqual(page.script("return navigator.languages"), ["C"])
+            self.assertEqual(page.open(), "ready")
+            self.assertTrue(page.shown("view"), "no window")
+            page.set_state(**{"Угол X, градусы": "12.5"})
+            self.assertEqual(page.script(
+                "return document.querySelector('[aria-label=\"Угол X\"]').value"), "12")
+
+    def test_a_start_that_fails_says_so(self):
+        # A privacy add-on that hides the reader's regional settings may
+        # leave the number formatter throwing: the start ends before the
+        # window is up.
+        broken = "Intl.NumberFormat = function () { throw new TypeError('no formatter here'); };"
+        with Page(SITE, head_script=CONSOLE_ERRORS + broken) as page:
+            self.assertEqual(page.open(), "failed")
+            text = page.text("page-message")
+            self.assertTrue(text.startswith("Программа не запустилась: "), text)
+            self.assertIn("no formatter here", text)
+            self.assertNotIn("\n", text)
+            self.assertEqual(page.role_texts("alert"), [text])
+            self.assertFalse(page.shown("view"))
+            self.assertFalse(page.shown("korvex"))
+            errors = page.script("return consoleErrors")
+            self.assertTrue(any("no formatter here" in e for e in errors), errors)
 
 
 class Harness(unittest.TestCase):

@@ -57,6 +57,28 @@ return {left: el.offsetLeft, top: el.offsetTop, width: el.offsetWidth, height: e
 """
 
 
+# A track bar's channel as the page draws it, in any engine: a bevel line
+# of #a8a8a8 across the bar at its 22nd and 25th rows, #d8d8d8 between
+# (the handle covers a few columns of them).
+BEVEL, CHANNEL, CHANNEL_ROWS = 0xA8, 0xD8, {21: "bevel", 22: "channel", 23: "channel", 24: "bevel"}
+
+
+def rows_across(shot, left, top, width, height, grey, levels=8, share=0.8):
+    """The rows (from the rectangle's top) of a screenshot (width, height,
+    rgb) in which at least `share` of the rectangle's columns are this grey,
+    each channel within `levels`."""
+    shot_width, _, rgb = shot
+    rows = []
+    for y in range(height):
+        start = ((top + y) * shot_width + left) * 3
+        line = rgb[start:start + width * 3]
+        alike = sum(all(abs(c - grey) <= levels for c in line[i:i + 3])
+                    for i in range(0, len(line), 3))
+        if alike >= share * width:
+            rows.append(y)
+    return rows
+
+
 def read_table():
     with open(TABLE, encoding="utf-8") as f:
         rows = [line for line in f if not line.startswith("#")]
@@ -201,6 +223,21 @@ class Window(OnePageTest):
         self.assertIn("Point(xn, yn, zn );//  A", self.value("Результаты работы"))
         self.page.press(Keys.TAB)
         self.assertEqual(self.focused_name(), "Результаты работы")
+
+    def test_track_bars_draw_their_channel(self):
+        # Not only a handle over the tick line: the channel across the bar.
+        shot = self.page.screenshot()
+        for name in ("Угол X", "Угол Y"):
+            with self.subTest(bar=name):
+                left, top, width, height = self.page.script(
+                    "const r = Array.from(document.querySelectorAll('#korvex [aria-label]'))"
+                    "  .find(e => e.getAttribute('aria-label') === arguments[0])"
+                    "  .getBoundingClientRect();"
+                    "return [r.left, r.top, r.width, r.height].map(Math.round)", name)
+                drawn = {y: "bevel" for y in rows_across(shot, left, top, width, height, BEVEL)}
+                drawn.update({y: "channel" for y in rows_across(shot, left, top, width, height,
+                                                                CHANNEL)})
+                self.assertEqual(drawn, CHANNEL_ROWS)
 
     def test_the_grid_box(self):
         self.page.click_named("Сетка")
