@@ -184,10 +184,12 @@ class WebKit(_Selenium):
                    # The page's languages are the locale's.
                    LANG=options.get("locale") or LOCALE, LC_ALL=options.get("locale") or LOCALE,
                    LIBGL_ALWAYS_SOFTWARE="1",
-                   # WebKitGTK's DMA-BUF renderer, on an X server with no
-                   # GPU, gives the page about one animation frame a
-                   # second; the shared-memory one gives sixty.
-                   WEBKIT_DISABLE_DMABUF_RENDERER="1")
+                   # On an X server with no GPU, WebKitGTK painting with
+                   # Skia through OpenGL gives the page about one animation
+                   # frame a second; painting on the processor, sixty.
+                   # (Its shared-memory renderer gives sixty too, but then a
+                   # screenshot waits for ever.)
+                   WEBKIT_SKIA_ENABLE_CPU_RENDERING="1")
         env.pop("WAYLAND_DISPLAY", None)
         port = free_port()
         self.log = tempfile.TemporaryFile()
