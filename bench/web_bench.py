@@ -91,8 +91,8 @@ def sizes(folder):
 
 def load(page, url, timeout=60):
     """One fresh load of url; the measure of it."""
-    page.driver.get("about:blank")
-    page.driver.get(url)
+    page.engine.driver.get("about:blank")
+    page.engine.driver.get(url)
     deadline = time.monotonic() + timeout
     while True:
         measured = page.script(MEASURE, MARK)
@@ -134,10 +134,10 @@ def main():
     scripts = {name: [] for name in names}
     loaded = {}
     try:
-        with Page(served) as page:
-            page.driver.execute_cdp_cmd("Network.enable", {})
-            page.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-            version = page.driver.capabilities.get("browserVersion", "?")
+        with Page(served, engine="chromium") as page:
+            page.engine.driver.execute_cdp_cmd("Network.enable", {})
+            page.engine.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+            version = page.engine.driver.capabilities.get("browserVersion", "?")
             print("web_bench: chromium %s, headless, SwiftShader; %d loads of each after one "
                   "warm-up, alternately, the cache off" % (version, args.runs), flush=True)
             for run in range(args.runs + 1):

@@ -1,7 +1,8 @@
-"""Makes docs/page-screenshot.png: the page in headless chromium, the main
-window at start-up and the épure beside it (F3).
+"""Makes the page's screenshots: the main window at start-up and the épure
+beside it (F3), in each engine the tests run: docs/page-screenshot.png
+(chromium), docs/page-firefox.png and docs/page-webkit.png.
 
-    bash scripts/web.sh && /usr/bin/python3 docs/page-screenshot.py
+    bash scripts/web.sh && /usr/bin/python3 docs/page-screenshot.py [ENGINE...]
 """
 import os
 import sys
@@ -11,9 +12,17 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
 
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
+import engines  # noqa: E402
 from korvex_web import Page  # noqa: E402
 
-with Page(os.path.join(HERE, "..", "build-web"), ["--window-size=1700,700"]) as page:
-    assert page.open() == "ready"
-    page.press(Keys.F3)
-    page.driver.save_screenshot(os.path.join(HERE, "page-screenshot.png"))
+NAMES = {"chromium": "page-screenshot.png", "firefox": "page-firefox.png",
+         "webkit": "page-webkit.png"}
+
+for engine in sys.argv[1:] or engines.ENGINES:
+    with Page(os.path.join(HERE, "..", "build-web"), engine=engine) as page:
+        page.set_viewport(1700, 700)
+        assert page.open() == "ready"
+        page.press(Keys.F3)
+        with open(os.path.join(HERE, NAMES[engine]), "wb") as f:
+            f.write(page.engine.screenshot_png())
+        print("%s %s: docs/%s" % (engine, page.engine.version(), NAMES[engine]))
