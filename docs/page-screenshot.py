@@ -6,6 +6,7 @@ beside it (F3), in each engine the tests run: docs/page-screenshot.png
 """
 import os
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
@@ -23,6 +24,9 @@ for engine in sys.argv[1:] or engines.ENGINES:
         page.set_viewport(1700, 700)
         assert page.open() == "ready"
         page.press(Keys.F3)
+        # Drawn: two frames after, the glyph's picture decoded.
+        page.script("return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
+        time.sleep(0.5)
         with open(os.path.join(HERE, NAMES[engine]), "wb") as f:
             f.write(page.engine.screenshot_png())
         print("%s %s: docs/%s" % (engine, page.engine.version(), NAMES[engine]))

@@ -68,16 +68,19 @@ void RichText(std::string& svg, const Item& item, bool named) {
   if (named) svg += " data-name=\"" + Escaped(PlainText(item.runs)) + "\"";
   svg += ">";
   // An index lowered by 0.3 of the size, at 0.7 of it; the base line back after it.
+  // Each part keeps its text's alignment (WebKit aligns a part by its own
+  // size unless told it inherits, which puts an index above the line).
   const std::string drop = Num(0.3 * item.pixels);
   bool lowered = false;
   for (const Run& run : item.runs) {
     if (run.sub == lowered) {
       svg += Escaped(run.text);
     } else if (run.sub) {
-      svg += "<tspan dy=\"" + drop + "\" font-size=\"" + Num(0.7 * item.pixels) + "\">" +
-             Escaped(run.text) + "</tspan>";
+      svg += "<tspan dy=\"" + drop + "\" font-size=\"" + Num(0.7 * item.pixels) +
+             "\" dominant-baseline=\"inherit\">" + Escaped(run.text) + "</tspan>";
     } else {
-      svg += "<tspan dy=\"-" + drop + "\">" + Escaped(run.text) + "</tspan>";
+      svg += "<tspan dy=\"-" + drop + "\" dominant-baseline=\"inherit\">" + Escaped(run.text) +
+             "</tspan>";
     }
     lowered = run.sub;
   }

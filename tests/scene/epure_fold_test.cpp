@@ -295,7 +295,9 @@ TEST(EpureFoldSvg, HoldsTheCirclesWhereTheGeometryPutsThemAndNamesTheFlatOnes) {
     EXPECT_EQ(names, epure::FlatNames(d));
     EXPECT_EQ(names.empty(), fold < 80);
     if (fold == 90) {
-      EXPECT_NE(svg.find(">A<tspan dy=\"4.2\" font-size=\"9.8\">z</tspan>"), std::string::npos);
+      EXPECT_NE(
+          svg.find(">A<tspan dy=\"4.2\" font-size=\"9.8\" dominant-baseline=\"inherit\">z</tspan>"),
+          std::string::npos);
     }
   }
 }

@@ -34,6 +34,12 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def end_headers(self):
+        # Nothing kept by the browser from one load to the next: one browser
+        # serves several tests, and a site may change between them.
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
     def do_GET(self):
         if not self.head_script or self.path.split("?")[0] not in ("/", "/index.html"):
             return super().do_GET()
@@ -73,12 +79,7 @@ class Page:
         self.started = False
 
     def __enter__(self):
-        self.handler_class = type("Handler", (_QuietHandler,), {
-            "extensions_map": {**_QuietHandler.extensions_map, **self.types},
-            "head_script": self.head_script})
-        handler = functools.partial(self.handler_class, directory=self.site_dir)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self._start_server()
         try:
             self.engine.start(self.options)
             self.started = True
@@ -92,15 +93,38 @@ class Page:
             self.engine.quit()
         finally:
             self.started = False
-            if self.server is not None:
-                self.server.shutdown()
-                self.server.server_close()
-                self.server = None
+            self._stop_server()
+
+    def _start_server(self):
+        handler_class = type("Handler", (_QuietHandler,), {
+            "extensions_map": {**_QuietHandler.extensions_map, **self.types},
+            "head_script": self.head_script})
+        handler = functools.partial(handler_class, directory=self.site_dir)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def _stop_server(self):
+        if self.server is not None:
+            self.server.shutdown()
+            self.server.server_close()
+            self.server = None
+
+    def serve(self, site_dir, types=None, head_script=""):
+        """From the next request on, the server serves site_dir with these
+        content types and head script (Page's arguments of those names):
+        one browser for several sites."""
+        self.site_dir = os.path.abspath(site_dir)
+        self.types = dict(types or {})
+        self.head_script = head_script
+        # On a port of its own, a site of its own to the browser: WebKit
+        # keeps a script of the same address in its memory, whatever the
+        # server says of caching.
+        self._stop_server()
+        self._start_server()
 
     def set_head_script(self, source):
         """The script put first in index.html's head from the next load on."""
-        self.head_script = source
-        self.handler_class.head_script = source
+        self.serve(self.site_dir, self.types, source)
 
     def require(self, feature):
         """Skips the test, saying why, when the engine lacks the feature
@@ -398,6 +422,25 @@ def require_site(site):
     """Fails at once, saying how to build it, when there is no page in site."""
     if not os.path.isfile(os.path.join(site, "index.html")):
         raise RuntimeError("no page in KORVEX_WEB_DIR=%r: bash scripts/web.sh builds it" % site)
+
+
+class SharedBrowserTest(unittest.TestCase):
+    """Tests that share one browser (cls.page), each serving what it needs
+    (Page.serve) on a page it opens itself: a browser's start is the
+    longest part of a short test."""
+
+    SITE = os.environ.get("KORVEX_WEB_DIR", "")
+
+    @classmethod
+    def setUpClass(cls):
+        cls.page = Page(cls.SITE).__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.page.__exit__(None, None, None)
+
+    def setUp(self):
+        self.page.serve(self.SITE)
 
 
 class OnePageTest(unittest.TestCase):

@@ -128,6 +128,20 @@ class Fold(FoldPage, OnePageTest):
         self.assertNotEqual(self.svg(), svg)
         self.page.press(Keys.END)
 
+    def test_indices_lie_below_their_letters(self):
+        # Aₓ, A_z, y₁, k₀...: each index's first glyph starts lower than the
+        # letter before it, by at least a fifth of the letter's height.
+        self.open_epure()
+        tops = self.page.script(
+            "return Array.from(document.querySelectorAll('.kx-picture svg text'))"
+            "  .filter(t => t.querySelector('tspan') && t.getNumberOfChars() > 1)"
+            "  .map(t => { const base = t.getExtentOfChar(0);"
+            "    const index = t.getExtentOfChar(t.firstChild.textContent.length);"
+            "    return [t.textContent, base.y, base.height, index.y]; })")
+        self.assertGreaterEqual(len(tops), 5, tops)
+        for text, top, height, index_top in tops:
+            self.assertGreater(index_top, top + 0.2 * height, text)
+
     def test_the_flat_drawings_names_are_read(self):
         self.open_epure()
         with self.subTest("in the accessibility tree"):

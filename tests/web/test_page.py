@@ -24,7 +24,7 @@ import unittest
 
 from selenium.webdriver.common.keys import Keys
 
-from korvex_web import (Page, densest_square, differing, differing_share, encode_png, read_ppm,
+from korvex_web import (Page, SharedBrowserTest, densest_square, differing, differing_share, encode_png, read_ppm,
                         require_site)
 
 SITE = os.environ.get("KORVEX_WEB_DIR", "")
@@ -92,7 +92,7 @@ class Frames(unittest.TestCase):
                     self.compare(name, page.canvas_pixels(), rot_x, rot_y, grid)
 
 
-class Failures(unittest.TestCase):
+class Failures(SharedBrowserTest):
     """What the page says when it cannot run, and that it says it once."""
 
     def test_no_webgl(self):
@@ -136,15 +136,15 @@ class Failures(unittest.TestCase):
                 for f in os.listdir(site):
                     if f.endswith("." + ext):
                         spoil(os.path.join(site, f))
-                with Page(site) as page:
-                    self.assertEqual(page.open(), "failed")
-                    self.assert_load_message(page, wasm)
+                self.page.serve(site)
+                self.assertEqual(self.page.open(), "failed")
+                self.assert_load_message(self.page, wasm)
 
     def test_opened_from_a_folder(self):
-        with Page(SITE) as page:
-            path = os.path.abspath(os.path.join(SITE, "index.html"))
-            self.assertEqual(page.open("file://" + path), "failed")
-            self.assert_load_message(page, "file://")
+        page = self.page
+        path = os.path.abspath(os.path.join(SITE, "index.html"))
+        self.assertEqual(page.open("file://" + path), "failed")
+        self.assert_load_message(page, "file://")
 
 
 # What the page throws or logs as an error, from before its own scripts
@@ -265,7 +265,7 @@ CONSOLE_ERRORS = ("window.consoleErrors = [];"
                   "};")
 
 
-class Start(unittest.TestCase):
+class Start(SharedBrowserTest):
     """The page's start: the window up whatever languages the browser gives,
     and a start that ends before the window is up said in the page's line."""
 
@@ -275,19 +275,19 @@ class Start(unittest.TestCase):
         # given) the separator is the point.
         cases = [(["C"], "."), ([], "."), (["ru-RU", "ru"], ","), (["C", "ru"], ","),
                  (["en-US"], ".")]
-        with Page(SITE) as page:
-            for tags, separator in cases:
-                with self.subTest(languages=tags):
-                    page.set_head_script(languages(tags))
-                    self.assertEqual(page.open(), "ready")
-                    self.assertEqual(page.text("page-message"), "")
-                    self.assertTrue(page.shown("view"), "no window")
-                    other = "," if separator == "." else "."
-                    for text, bar in (("12" + separator + "5", "12"), ("12" + other + "5", "0")):
-                        page.set_state(**{"Угол X, градусы": text})
-                        self.assertEqual(page.script(
-                            "return document.querySelector('[aria-label=\"Угол X\"]').value"), bar,
-                            text)
+        page = self.page
+        for tags, separator in cases:
+            with self.subTest(languages=tags):
+                page.set_head_script(languages(tags))
+                self.assertEqual(page.open(), "ready")
+                self.assertEqual(page.text("page-message"), "")
+                self.assertTrue(page.shown("view"), "no window")
+                other = "," if separator == "." else "."
+                for text, bar in (("12" + separator + "5", "12"), ("12" + other + "5", "0")):
+                    page.set_state(**{"Угол X, градусы": text})
+                    self.assertEqual(page.script(
+                        "return document.querySelector('[aria-label=\"Угол X\"]').value"), bar,
+                        text)
 
     def test_a_browser_started_in_the_c_locale(self):
         # WebKit takes its languages from the locale it is started in: in
@@ -307,20 +307,21 @@ class Start(unittest.TestCase):
         # leave the number formatter throwing: the start ends before the
         # window is up.
         broken = "Intl.NumberFormat = function () { throw new TypeError('no formatter here'); };"
-        with Page(SITE, head_script=CONSOLE_ERRORS + broken) as page:
-            self.assertEqual(page.open(), "failed")
-            text = page.text("page-message")
-            self.assertTrue(text.startswith("Программа не запустилась: "), text)
-            self.assertIn("no formatter here", text)
-            self.assertNotIn("\n", text)
-            self.assertEqual(page.role_texts("alert"), [text])
-            self.assertFalse(page.shown("view"))
-            self.assertFalse(page.shown("korvex"))
-            errors = page.script("return consoleErrors")
-            self.assertTrue(any("no formatter here" in e for e in errors), errors)
+        page = self.page
+        page.set_head_script(CONSOLE_ERRORS + broken)
+        self.assertEqual(page.open(), "failed")
+        text = page.text("page-message")
+        self.assertTrue(text.startswith("Программа не запустилась: "), text)
+        self.assertIn("no formatter here", text)
+        self.assertNotIn("\n", text)
+        self.assertEqual(page.role_texts("alert"), [text])
+        self.assertFalse(page.shown("view"))
+        self.assertFalse(page.shown("korvex"))
+        errors = page.script("return consoleErrors")
+        self.assertTrue(any("no formatter here" in e for e in errors), errors)
 
 
-class Harness(unittest.TestCase):
+class Harness(SharedBrowserTest):
     """What the tests are given works on the real page: the page's files,
     the screenshot against the canvas, and input reaching the document."""
 
@@ -333,89 +334,90 @@ class Harness(unittest.TestCase):
             self.assertEqual(len(names), 1, (ext, files))
             self.assertIn(names[0], html)
         self.assertNotIn("@KORVEX", html)
-        with Page(SITE) as page:
-            self.assertEqual(page.open(), "ready")
-            self.assertEqual(page.title(), "Зорвата. Точка общего положения. 07.06.2004")
-            self.assertEqual(page.script("return document.documentElement.lang"), "ru")
-            with self.subTest("the accessibility tree's root"):
-                web_area = page.ax_nodes("RootWebArea")
-                self.assertEqual(web_area[0][0], page.title())
+        page = self.page
+        self.assertEqual(page.open(), "ready")
+        self.assertEqual(page.title(), "Зорвата. Точка общего положения. 07.06.2004")
+        self.assertEqual(page.script("return document.documentElement.lang"), "ru")
+        with self.subTest("the accessibility tree's root"):
+            web_area = page.ax_nodes("RootWebArea")
+            self.assertEqual(web_area[0][0], page.title())
 
     def test_served_as_a_plain_file_server_serves_it(self):
         # A server that does not know .wasm (application/octet-stream): the
         # program is loaded all the same, and draws.
-        with Page(SITE, types={".wasm": "application/octet-stream"}) as page:
-            self.assertEqual(page.open(), "ready")
-            self.assertTrue(page.shown("view"))
+        page = self.page
+        page.serve(SITE, types={".wasm": "application/octet-stream"})
+        self.assertEqual(page.open(), "ready")
+        self.assertTrue(page.shown("view"))
 
     def test_screenshot_shows_the_canvas(self):
-        with Page(SITE) as page:
-            page.open()
-            width, height, canvas = page.canvas_pixels()
-            left, top = page.script(
-                "const r = document.getElementById('view').getBoundingClientRect();"
-                "return [r.left, r.top];")
-            shot_width, _, shot = page.screenshot()
+        page = self.page
+        page.open()
+        width, height, canvas = page.canvas_pixels()
+        left, top = page.script(
+            "const r = document.getElementById('view').getBoundingClientRect();"
+            "return [r.left, r.top];")
+        shot_width, _, shot = page.screenshot()
 
-            def inside(left, top):
-                part = bytearray()
-                for y in range(height):
-                    start = ((top + y) * shot_width + left) * 3
-                    part += shot[start:start + width * 3]
-                return bytes(part)
+        def inside(left, top):
+            part = bytearray()
+            for y in range(height):
+                start = ((top + y) * shot_width + left) * 3
+                part += shot[start:start + width * 3]
+            return bytes(part)
 
-            # An engine puts a canvas at a half pixel on the pixel below or
-            # the one above.
-            share = min(differing_share(inside(x, y), canvas, 2)
-                        for x in {math.floor(left), math.ceil(left)}
-                        for y in {math.floor(top), math.ceil(top)})
-            self.assertLess(share, 0.001)
+        # An engine puts a canvas at a half pixel on the pixel below or
+        # the one above.
+        share = min(differing_share(inside(x, y), canvas, 2)
+                    for x in {math.floor(left), math.ceil(left)}
+                    for y in {math.floor(top), math.ceil(top)})
+        self.assertLess(share, 0.001)
 
     def test_input_reaches_the_page(self):
-        with Page(SITE) as page:
-            page.open()
-            page.script(
-                "window.seen = [];"
-                "var view = document.getElementById('view');"
-                "view.tabIndex = 0; view.focus();"
-                "['keydown', 'pointerdown', 'pointerup', 'contextmenu', 'touchstart', 'touchmove',"
-                " 'touchend'].forEach(function (t) {"
-                "  document.addEventListener(t, function (e) {"
-                "    var p = e.touches && e.touches[0] ||"
-                "            e.changedTouches && e.changedTouches[0] || e;"
-                "    seen.push([t, e.key || '', Math.round(p.clientX || 0),"
-                "               Math.round(p.clientY || 0)]);"
-                "    if (t === 'contextmenu') e.preventDefault();"
-                "  }, {passive: false});"
-                "});")
-            page.press(Keys.ARROW_LEFT, "a")
-            page.click("view", 10, 20)
-            page.drag("view", [(30, 0), (60, 40)])
-            touched = right = False
-            with self.subTest("a finger"):
-                page.swipe((100, 100), (150, 120))
-                touched = True
-            with self.subTest("a right click"):
-                page.click("view", button="right")
-                right = True
-            seen = page.script("return seen")
-            x, y = page.centre("view")
+        page = self.page
+        page.open()
+        page.script(
+            "window.seen = [];"
+            "var view = document.getElementById('view');"
+            "view.tabIndex = 0; view.focus();"
+            "['keydown', 'pointerdown', 'pointerup', 'contextmenu', 'touchstart', 'touchmove',"
+            " 'touchend'].forEach(function (t) {"
+            "  document.addEventListener(t, function (e) {"
+            "    var p = e.touches && e.touches[0] ||"
+            "            e.changedTouches && e.changedTouches[0] || e;"
+            "    seen.push([t, e.key || '', Math.round(p.clientX || 0),"
+            "               Math.round(p.clientY || 0)]);"
+            "    if (t === 'contextmenu') e.preventDefault();"
+            "  }, {passive: false});"
+            "});")
+        page.press(Keys.ARROW_LEFT, "a")
+        page.click("view", 10, 20)
+        page.drag("view", [(30, 0), (60, 40)])
+        touched = right = False
+        with self.subTest("a finger"):
+            page.swipe((100, 100), (150, 120))
+            touched = True
+        with self.subTest("a right click"):
+            page.click("view", button="right")
+            right = True
+        seen = page.script("return seen")
+        x, y = page.centre("view")
 
-            def at(kind, dx, dy):  # an event of this kind there, give or take a pixel
-                return any(s[0] == kind and abs(s[2] - x - dx) <= 1 and abs(s[3] - y - dy) <= 1
-                           for s in seen)
+        def at(kind, dx, dy):  # an event of this kind there, give or take a pixel
+            return any(s[0] == kind and abs(s[2] - x - dx) <= 1 and abs(s[3] - y - dy) <= 1
+                       for s in seen)
 
-            self.assertIn(["keydown", "ArrowLeft", 0, 0], seen)
-            self.assertIn(["keydown", "a", 0, 0], seen)
-            self.assertTrue(at("pointerdown", 10, 20), seen)
-            if right:
-                self.assertTrue(at("contextmenu", 0, 0), seen)
-            self.assertTrue(at("pointerdown", 0, 0), seen)  # the drag's start
-            self.assertTrue(at("pointerup", 60, 40), seen)  # and its end
-            if touched:
-                self.assertIn(["touchstart", "", 100, 100], seen)
-                self.assertIn(["touchmove", "", 150, 120], seen)
-                self.assertEqual([s[0] for s in seen if s[0].startswith("touch")][-1], "touchend")
+        self.assertIn(["keydown", "ArrowLeft", 0, 0], seen)
+        self.assertIn(["keydown", "a", 0, 0], seen)
+        self.assertTrue(at("pointerdown", 10, 20), seen)
+        if right:
+            self.assertTrue(at("contextmenu", 0, 0), seen)
+        self.assertTrue(at("pointerdown", 0, 0), seen)  # the drag's start
+        self.assertTrue(at("pointerup", 60, 40), seen)  # and its end
+        if touched:
+            self.assertIn(["touchstart", "", 100, 100], seen)
+            self.assertIn(["touchmove", "", 150, 120], seen)
+            self.assertEqual([s[0] for s in seen if s[0].startswith("touch")][-1], "touchend")
 
 
 if __name__ == "__main__":
