@@ -327,6 +327,11 @@ mergeInto(LibraryManager.library, {
         el.type = 'range';
         el.className = 'kx-trackbar';
         el.step = 1;
+        // A new bar's range and place, as its peer has them (an input's
+        // own, 0 to 100 at 50, would be read back as the bar's position).
+        el.min = 0;
+        el.max = 10;
+        el.value = 0;
         break;
       case 'checkbox': {
         el = document.createElement('label');

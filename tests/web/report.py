@@ -12,9 +12,9 @@ import xml.etree.ElementTree as ET
 ENGINES = ("chromium", "firefox", "webkit")
 # unittest -v's line for a test, or a part of one, that did not run:
 #   test_x (test_page.Failures.test_x) ... skipped 'firefox: why'
-#   test_x (test_page.Failures.test_x) [part] ... skipped 'firefox: why'
-SKIPPED = re.compile(r"^\s*(test\w*) \(([\w.]+)\)(?: (\[.*\]|\(.*\)))? \.\.\. skipped '(.*)'$",
-                     re.MULTILINE)
+#   test_x (test_page.Failures.test_x) [part] ... skipped "firefox: why's"
+SKIPPED = re.compile(r"^\s*(test\w*) \(([\w.]+)\)(?: (\[.*\]|\(.*\)))? \.\.\. "
+                     r"skipped (['\"])(.*)\4$", re.MULTILINE)
 
 
 def main(path):
@@ -29,7 +29,7 @@ def main(path):
         times[m.group(2)][0] += 1
         times[m.group(2)][1] += float(case.get("time") or 0)
         out = "".join(e.text or "" for e in case.iter("system-out"))
-        for test, where, part, reason in SKIPPED.findall(out):
+        for test, where, part, _, reason in SKIPPED.findall(out):
             skips.append("%s: %s%s: %s" % (name, where.split(".", 1)[-1],
                                             " " + part if part else "", reason))
     line = ", ".join("%s %d suites in %.0f s" % (e, n, t) for e, (n, t) in times.items() if n)

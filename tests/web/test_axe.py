@@ -21,11 +21,10 @@ AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "node
                    "axe-core", "axe.min.js")
 TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22a", "wcag22aa"]
 
-# The rules the main window's own design breaks, where it breaks them: its
-# colours (grey labels and boxes on the grey form, as on the desktop) and
-# its controls' sizes are the desktop window's.  Only nodes inside the main
-# window's form are let through.
-ALLOWED = {"color-contrast", "target-size"}
+# The rule the main window's own design breaks, where it breaks it: its
+# colours (red and teal texts on its grey form) are the desktop window's.
+# Only nodes inside the main window's form are let through.
+ALLOWED = {"color-contrast"}
 # At 1:1: a window scaled down whole to fit a smaller page has smaller
 # targets, as any page zoomed out has.
 VIEWPORT = (1280, 1024)

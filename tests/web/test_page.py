@@ -102,6 +102,11 @@ class Failures(SharedBrowserTest):
             self.assertEqual(page.open(), "ready")
             self.assertEqual(page.text("page-message"), "")
             self.assertEqual(page.role_texts("alertdialog"), ["Зорвата. v2", NO_CONTEXT, "OK"])
+            # With no view to set them up, the bars stand where a new bar
+            # does, at 0, as on the desktop.
+            self.assertEqual(page.script(
+                "return Array.from(document.querySelectorAll('.kx-trackbar')).map(b => b.value)"),
+                ["0", "0"])
             page.set_state(**{"Угол X, градусы": "45"})
             self.assertEqual(page.script(
                 "return document.querySelector('[aria-label=\"Угол X\"]').value"), "45")
