@@ -201,6 +201,12 @@ class SelfCheck(OnePageTest):
             self.page.set_viewport(*size)
 
     def test_variants_give_the_desktops_tasks(self):
+        # The tasks are the program's own sums, the same WebAssembly in every
+        # engine: one engine reads them all; the others, the keyboard's
+        # series above.
+        if self.page.engine.name != "chromium":
+            self.skipTest("%s: the tasks are the program's, the same in every engine; "
+                          "chromium reads every variant's" % self.page.engine.name)
         for variant, points in read_table().items():
             with self.subTest(variant=variant):
                 if variant != next(iter(read_table())):
