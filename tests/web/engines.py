@@ -246,7 +246,10 @@ class Firefox(Engine):
         from firefox_bidi import Firefox as Bidi
         self.xvfb = Xvfb()
         display = self.xvfb.__enter__()
-        prefs = {}
+        # One content process, the page's: the tests open one site at a
+        # time, and each process more is a start's and a core's worth.
+        prefs = {"fission.autostart": False, "dom.ipc.processCount": 1,
+                 "dom.ipc.processPrelaunch.enabled": False}
         if not options.get("webgl", True):
             prefs["webgl.disabled"] = True
         if options.get("reduced_motion"):

@@ -35,9 +35,12 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
     def end_headers(self):
-        # Nothing kept by the browser from one load to the next: one browser
-        # serves several tests, and a site may change between them.
-        self.send_header("Cache-Control", "no-store")
+        # The page itself is fetched again at each load (a test may change
+        # its head script); the program's hashed files may be kept, as a
+        # real server lets them be: each site a test serves has a port of
+        # its own (Page.serve), so no two sites share an address.
+        if self.path.split("?")[0] in ("/", "/index.html"):
+            self.send_header("Cache-Control", "no-store")
         super().end_headers()
 
     def do_GET(self):
