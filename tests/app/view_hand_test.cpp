@@ -176,7 +176,10 @@ TEST_F(ViewPicture, TheContextMenuKeysOpenTheMenuAtTheViewsCentre) {
       QTest::keyClick(control, k.key, k.modifiers);
       EXPECT_EQ(opened, "Меню вида");
       EXPECT_EQ(at.topLeft(), centre);
-      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+      // Closed by Escape: on Wayland, once the compositor has taken the
+      // popup down, which a loaded machine may take a moment over.
+      EXPECT_TRUE(
+          QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
       EXPECT_EQ(QApplication::focusWidget(), control);
       EXPECT_EQ(Form1->ViewDescription() + Form1->Edit1->Text(), before);
     }
