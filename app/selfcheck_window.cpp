@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "app_texts.h"
+#include "courselink.h"
 #include "epure.h"
 #include "epure_svg.h"
 #include "pictures.h"
@@ -21,10 +22,15 @@ epure::Drawing TaskDrawing(const selfcheck::Point& p) {
 
 TSelfCheckForm* g_self_check = nullptr;
 
-selfcheck::Clock Now() {
+std::tm LocalNow() {
   const std::time_t t = std::time(nullptr);
   std::tm local{};
   localtime_r(&t, &local);
+  return local;
+}
+
+selfcheck::Clock Now() {
+  const std::tm local = LocalNow();
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
 }
 
@@ -117,13 +123,54 @@ TSelfCheckForm::~TSelfCheckForm() {
 }
 
 void TSelfCheckForm::StartClick(TObject*) {
+  // In a course the attempt keeps the variant it was begun with.
+  if (course_ && course_->BoundVariant() != 0 && series_) {
+    VariantEdit->SetValue(series_->Variant());
+    FocusAnswer();
+    return;
+  }
   // A variant beyond 1..99 is put back within it, as the spin edit does
   // when the focus leaves it.
   VariantEdit->SetValue(VariantEdit->Value());
   series_ = std::make_unique<selfcheck::Series>(VariantEdit->Value());
+  if (course_) course_->Begin(*series_);
   ResultEdit->SetText("");
   ShowTask();
+  ShowCourse();
   FocusAnswer();
+}
+
+void TSelfCheckForm::JoinCourse(std::unique_ptr<course::Record> record) {
+  course_ = std::move(record);
+  // Under the result line, in the window's last row.
+  CourseLabel = new TLabel(this);
+  CourseLabel->SetBounds(kGap, ResultEdit->Top() + kRow + 2, kPictureWidth, 18);
+  CourseLabel->SetLive(true);
+  if (!course_->StudentName().empty())
+    SetCaption(String(kSelfCheckTitle) + " — " + course_->StudentName());
+  if (std::unique_ptr<selfcheck::Series> resumed = course_->Resume()) {
+    series_ = std::move(resumed);
+    VariantEdit->SetValue(series_->Variant());
+    ShowTask();
+    if (series_->State() != selfcheck::Series::Phase::Finished) FocusAnswer();
+  }
+  ShowCourse();
+}
+
+void TSelfCheckForm::LeaveCourse() {
+  if (course_) course_->Leave();
+}
+
+void TSelfCheckForm::ShowCourse() {
+  if (!course_) return;
+  CourseLabel->SetCaption(course_->Problem());
+  // What the course did not take stays here to copy.
+  if (series_ && series_->State() == selfcheck::Series::Phase::Finished &&
+      !course_->Problem().empty() && ResultEdit->Text().empty()) {
+    ResultEdit->SetText(
+        selfcheck::ResultLine(series_->Variant(), series_->Right(), selfcheck::kTasks, Now()));
+    ResultEdit->Show();
+  }
 }
 
 void TSelfCheckForm::FocusAnswer() {
@@ -136,8 +183,14 @@ void TSelfCheckForm::FocusAnswer() {
 void TSelfCheckForm::ActionClick(TObject*) {
   if (!series_) return;
   if (series_->Open()) {
-    series_->Check(AnswerEdits[0]->Text(), AnswerEdits[1]->Text(), AnswerEdits[2]->Text());
+    const String x = AnswerEdits[0]->Text(), y = AnswerEdits[1]->Text(), z = AnswerEdits[2]->Text();
+    if (series_->Check(x, y, z) && course_) {
+      const std::tm now = LocalNow();
+      course_->Checked(*series_, course::GivenAnswer(*series_, x, y, z), now.tm_hour, now.tm_min,
+                       now.tm_sec);
+    }
     ShowTask();
+    ShowCourse();
     if (series_->State() == selfcheck::Series::Phase::Finished) CopyButton->SetFocus();
     return;
   }
@@ -215,6 +268,18 @@ void TSelfCheckForm::PictureClick(double x, double y) {
 }
 
 TSelfCheckForm* TheSelfCheckForm() { return g_self_check; }
+
+void JoinCourseIfAny() {
+  TCourseLink* link = CourseLink();
+  if (!link) return;
+  auto record = std::make_unique<course::Record>(link);
+  record->Open();
+  ShowSelfCheckWindow();
+  g_self_check->JoinCourse(std::move(record));
+  link->OnLeave = TNotifyEvent([](TObject*) {
+    if (g_self_check) g_self_check->LeaveCourse();
+  });
+}
 
 void ShowSelfCheckWindow() {
   if (!g_self_check) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "course.h"
 #include "cspin.h"
 #include "forms.h"
 #include "picturebox.h"
@@ -31,9 +32,17 @@ class TSelfCheckForm : public TForm {
   TLabel* FeedbackLabel;
   TLabel* ScoreLabel;
   TBitBtn* CopyButton;
-  TEdit* ResultEdit;  // the result line, to copy by hand
+  TEdit* ResultEdit;              // the result line, to copy by hand
+  TLabel* CourseLabel = nullptr;  // in a course: what went wrong with it
 
   const selfcheck::Series* Series() const { return series_.get(); }
+
+  // In a course: the window named after the student, the attempt's
+  // series resumed, and each check written there.
+  void JoinCourse(std::unique_ptr<course::Record> record);
+  // The page is being left: the course is told.
+  void LeaveCourse();
+  const course::Record* Course() const { return course_.get(); }
 
   // The handlers.
   void StartClick(TObject* sender);
@@ -48,8 +57,12 @@ class TSelfCheckForm : public TForm {
   void Draw();
   bool PictureKey(const String& key);
   void PictureClick(double x, double y);
+  // The course's line, and the result line to copy once the series is
+  // finished and the course did not take it.
+  void ShowCourse();
 
   std::unique_ptr<selfcheck::Series> series_;
+  std::unique_ptr<course::Record> course_;
 };
 
 // Opens the self-check window, or, when it is open, raises it.  It goes
@@ -57,3 +70,7 @@ class TSelfCheckForm : public TForm {
 void ShowSelfCheckWindow();
 // The window, once opened; null before.
 TSelfCheckForm* TheSelfCheckForm();
+
+// Where the program was opened from a course (a SCORM 1.2 run-time), opens
+// the self-check joined to it; nothing elsewhere.
+void JoinCourseIfAny();

@@ -60,4 +60,7 @@ void CreateMainWindow() {
   Form1->BindKey(kEpureKey, TNotifyEvent(ShowEpure));
   Form1->BindKey(kSelfCheckKey, TNotifyEvent(ShowSelfCheck));
   for (const char* key : kContextMenuKeys) Form1->BindKey(key, {hand, &ViewHand::MenuKey});
+  // Opened from a course, the self-check opens beside the window once it
+  // is up, joined to the course.
+  Application->AfterMainFormShown = TNotifyEvent([](TObject*) { JoinCourseIfAny(); });
 }

@@ -156,6 +156,7 @@ void TApplication::ShowMainForm() {
   if (!main_form_) return;
   main_form_->Show();
   peer_->MainFormShown(title_);
+  if (AfterMainFormShown) DispatchEvent(AfterMainFormShown, this);
 }
 
 void TApplication::Terminate() {

@@ -122,6 +122,8 @@ class TApplication : public TObject {
   void Run();
   // The first half of Run: shows the main form.
   void ShowMainForm();
+  // Called once the main form is shown, before the event loop runs.
+  TNotifyEvent AfterMainFormShown;
   // Ends the event loop.
   void Terminate();
   // Whether Terminate has been called; whether the event loop is running.
