@@ -6,6 +6,7 @@
 #include <string>
 
 #include "forms.h"
+#include "moodle_xml.h"
 #include "selfcheck.h"
 #include "wiring.h"
 
@@ -30,6 +31,27 @@ bool AnswerAndEnd(int argc, char** argv, int* status) {
       }
       return true;
     }
+    if (std::strcmp(argv[i], "--moodle-xml") == 0) {
+      // The self-check's tasks as a Moodle question bank, for the teacher.
+      const std::optional<moodle::Range> range =
+          moodle::ParseRange(i + 1 < argc ? argv[i + 1] : "");
+      if (!range) {
+        std::fprintf(stderr, "%s: --moodle-xml takes variants FIRST-LAST or N, from %d to %d\n",
+                     name, selfcheck::kFirstVariant, selfcheck::kLastVariant);
+        *status = 2;
+        return true;
+      }
+      const std::string xml = moodle::QuestionBank(*range);
+      // A full disk is said, not left for an importer to find in a file
+      // cut short.
+      if (std::fwrite(xml.data(), 1, xml.size(), stdout) != xml.size() ||
+          std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "%s: --moodle-xml: the standard output: %s\n", name,
+                     std::strerror(errno));
+        *status = 1;
+      }
+      return true;
+    }
     if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
       std::printf("%s %s\n", name, KORVEX_VERSION);
       return true;
@@ -44,13 +66,17 @@ bool AnswerAndEnd(int argc, char** argv, int* status) {
           "  -v, --version      print the version and end\n"
           "  --answers N        print the key of the self-check's variant N (1 to 99)\n"
           "                     and end\n"
+          "  --moodle-xml FIRST-LAST\n"
+          "                     print the self-check's variants FIRST to LAST (or one,\n"
+          "                     N) as a Moodle XML question bank and end\n"
           "  -platform NAME     the window system: xcb (X11) or wayland; by default\n"
           "                     Wayland where its display answers, else X11\n"
           "  -style NAME, -reverse, ...\n"
           "                     the other options of the Qt toolkit\n"
           "\n"
           "Any other argument is ignored.  The exit status is 0, or 2 for --answers\n"
-          "without a variant from 1 to 99.\n",
+          "or --moodle-xml without variants from 1 to 99, or 1 when the question bank\n"
+          "could not be written.\n",
           name);
       return true;
     }

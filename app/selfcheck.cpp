@@ -28,13 +28,6 @@ int NonZero(Generator& g) { return kStep * (1 + g.Below(kMax / kStep)); }
 
 std::string Int(int v) { return std::to_string(v); }
 
-// A point's answer as the verdict and the key write it: "X = 35, Y = 60,
-// Z = 15", and its third projection, "A₃ (60; 15)".
-std::string CoordinatesText(const Point& p) {
-  return "X = " + Int(p.x) + ", Y = " + Int(p.y) + ", Z = " + Int(p.z);
-}
-std::string A3Text(const Point& p) { return "A₃ (" + Int(p.y) + "; " + Int(p.z) + ")"; }
-
 }  // namespace
 
 std::vector<Task> MakeSeries(int variant, int version) {
@@ -76,6 +69,18 @@ std::vector<Task> MakeSeries(int variant, int version) {
 
 const char* KindTitle(Kind kind) {
   return kind == Kind::ReadPoint ? "Координаты точки по эпюру" : "Третья проекция";
+}
+
+epure::Drawing TaskDrawing(const Point& p) {
+  return epure::Layout(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z),
+                       kSheetWidth, kSheetHeight);
+}
+
+std::string AnswerText(const Task& task) {
+  const Point& p = task.point;
+  if (task.kind == Kind::ReadPoint)
+    return "X = " + Int(p.x) + ", Y = " + Int(p.y) + ", Z = " + Int(p.z);
+  return "A₃ (" + Int(p.y) + "; " + Int(p.z) + ")";
 }
 
 std::optional<int> ParseAnswer(const std::string& text) {
@@ -145,8 +150,7 @@ std::string MarkerText(Marker marker) {
 
 std::string Verdict(bool right, const Task& task) {
   if (right) return "Верно";
-  return "Неверно. Ответ: " +
-         (task.kind == Kind::ReadPoint ? CoordinatesText(task.point) : A3Text(task.point));
+  return "Неверно. Ответ: " + AnswerText(task);
 }
 
 std::string ResultLine(int variant, int right, int of, const Clock& when) {
@@ -162,11 +166,9 @@ std::string AnswerKey(int variant) {
   int n = 0;
   for (const Task& t : MakeSeries(variant)) {
     const Point& p = t.point;
-    key += Int(++n) + ". " + KindTitle(t.kind) + ": ";
-    if (t.kind == Kind::ReadPoint)
-      key += CoordinatesText(p);
-    else
-      key += A3Text(p) + " для A (" + Int(p.x) + "; " + Int(p.y) + "; " + Int(p.z) + ")";
+    key += Int(++n) + ". " + KindTitle(t.kind) + ": " + AnswerText(t);
+    if (t.kind == Kind::ThirdProjection)
+      key += " для A (" + Int(p.x) + "; " + Int(p.y) + "; " + Int(p.z) + ")";
     key += "\n";
   }
   return key;

@@ -29,6 +29,10 @@ inline constexpr int kMax = 100;
 inline constexpr int kTolerance = 2;
 // The drawings' ticks: one every kTick units.
 inline constexpr int kTick = epure::kTickUnits;
+// The sheet a task is drawn on, in pixels: the window's picture and the
+// question bank's images alike.
+inline constexpr int kSheetWidth = 520;
+inline constexpr int kSheetHeight = 540;
 
 // The generator: splitmix64 over a 64-bit state.
 class Generator {
@@ -66,6 +70,14 @@ std::vector<Task> MakeSeries(int variant, int version = kGeneratorVersion);
 
 // "Координаты точки по эпюру", "Третья проекция".
 const char* KindTitle(Kind kind);
+
+// A task's épure on the sheet: the point's layout, as every drawing of the
+// task shows it.
+epure::Drawing TaskDrawing(const Point& point);
+
+// A task's answer as the verdict writes it: "X = 35, Y = 60, Z = 15" for a
+// reading, "A₃ (60; 15)" for the third projection.
+std::string AnswerText(const Task& task);
 
 // An answer box's text as a whole number 0..100: digits only, spaces
 // around them allowed; nothing for anything else (no sign, no fraction,

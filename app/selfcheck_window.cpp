@@ -14,12 +14,6 @@ constexpr int kGap = 8;
 constexpr int kRow = 26;
 constexpr const char* kAxes[3] = {"X", "Y", "Z"};
 
-// The drawing of a task on the picture box's sheet.
-epure::Drawing TaskDrawing(const selfcheck::Point& p) {
-  return epure::Layout(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z),
-                       TSelfCheckForm::kPictureWidth, TSelfCheckForm::kPictureHeight);
-}
-
 TSelfCheckForm* g_self_check = nullptr;
 
 std::tm LocalNow() {
@@ -243,7 +237,7 @@ void TSelfCheckForm::ShowTask() {
 
 void TSelfCheckForm::Draw() {
   const selfcheck::Task& task = series_->Current();
-  const epure::Drawing drawing = TaskDrawing(task.point);
+  const epure::Drawing drawing = selfcheck::TaskDrawing(task.point);
   epure::TaskView view;
   const bool third = task.kind == selfcheck::Kind::ThirdProjection;
   // A₃ is the answer of a third-projection task: drawn once it is checked.
@@ -263,7 +257,7 @@ bool TSelfCheckForm::PictureKey(const String& key) {
 
 void TSelfCheckForm::PictureClick(double x, double y) {
   if (!series_) return;
-  const epure::Drawing d = TaskDrawing(series_->Current().point);
+  const epure::Drawing d = selfcheck::TaskDrawing(series_->Current().point);
   if (series_->PlaceMarker(selfcheck::ClickedMarker(x, y, d.origin.x, d.origin.y, d.scale))) Draw();
 }
 

@@ -17,9 +17,9 @@ class TSelfCheckForm : public TForm {
   explicit TSelfCheckForm(TControl* owner);
   ~TSelfCheckForm() override;
 
-  // The picture's size in layout pixels.
-  static constexpr int kPictureWidth = 520;
-  static constexpr int kPictureHeight = 540;
+  // The picture's size in layout pixels: the tasks' sheet.
+  static constexpr int kPictureWidth = selfcheck::kSheetWidth;
+  static constexpr int kPictureHeight = selfcheck::kSheetHeight;
 
   TCSpinEdit* VariantEdit;
   TBitBtn* StartButton;

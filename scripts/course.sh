@@ -20,3 +20,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 out=${COURSE_DIR:-build-course}
 bash scripts/web.sh
 python3 packaging/course/scorm.py "${WEB_DIR:-build-web}" "$out/korvex-scorm.zip"
+# The desktop program writes the bank, with no display.
+BUILD_DIR=${BUILD_DIR:-build} BUILD_TARGETS=korvex bash scripts/build.sh
+KORVEX=$(realpath "${BUILD_DIR:-build}/app/korvex") bash scripts/question_bank.sh "$out"
+echo "course: $out/korvex-scorm.zip and the question bank in $out/"
