@@ -70,6 +70,14 @@ def _handler_class(base, course):
     return Handler
 
 
+class _Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser that drops a connection it no longer needs (a frame
+        # taken away while it loads) is no fault of the test's.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 class CoursePage(Page):
     """A Page whose server also takes the run-time's commits (POST)."""
 
@@ -83,7 +91,7 @@ class CoursePage(Page):
             "head_script": ""})
         handler = functools.partial(_handler_class(handler_class, self.course),
                                     directory=self.site_dir)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server = _Server(("127.0.0.1", 0), handler)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
 
@@ -204,9 +212,11 @@ class Course(unittest.TestCase):
         shutil.rmtree(cls.dir, ignore_errors=True)
 
     def setUp(self):
+        # The frame's window is another origin's until the page is in it
+        # (a frame's first document is its parent's origin).
         self.check = SelfCheck(self.page.script,
                                "const w = window.scoWindow ? window.scoWindow() : null;"
-                               "const d = w && w.document;")
+                               "let d = null; try { d = w && w.document; } catch (e) {}")
         with self.course.lock:
             self.course.commits.clear()
             self.course.refuse = False
