@@ -1,7 +1,6 @@
 #include "course.h"
 
 #include <cstdio>
-#include <sstream>
 
 #include "courselink.h"
 
@@ -13,13 +12,15 @@ constexpr char kMagic[] = "korvex ";
 
 std::string Int(int n) { return std::to_string(n); }
 
-// Splits at every `sep`; an empty text gives one empty part.
+// Splits at every `sep`: n separators give n + 1 parts, empty ones too.
 std::vector<std::string> Split(const std::string& text, char sep) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(text);
-  while (std::getline(in, part, sep)) parts.push_back(part);
-  if (text.empty() || text.back() == sep) parts.emplace_back();
+  std::vector<std::string> parts(1);
+  for (char c : text) {
+    if (c == sep)
+      parts.emplace_back();
+    else
+      parts.back() += c;
+  }
   return parts;
 }
 
