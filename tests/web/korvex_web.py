@@ -34,17 +34,21 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def _asks_for_the_page(self):
+        """Whether the request is for index.html, the page itself."""
+        return self.path.split("?")[0] in ("/", "/index.html")
+
     def end_headers(self):
         # The page itself is fetched again at each load (a test may change
         # its head script); the program's hashed files may be kept, as a
         # real server lets them be: each site a test serves has a port of
         # its own (Page.serve), so no two sites share an address.
-        if self.path.split("?")[0] in ("/", "/index.html"):
+        if self._asks_for_the_page():
             self.send_header("Cache-Control", "no-store")
         super().end_headers()
 
     def do_GET(self):
-        if not self.head_script or self.path.split("?")[0] not in ("/", "/index.html"):
+        if not self.head_script or not self._asks_for_the_page():
             return super().do_GET()
         with open(os.path.join(self.directory, "index.html"), encoding="utf-8") as f:
             page = f.read()
