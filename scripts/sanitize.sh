@@ -29,12 +29,13 @@ export KORVEX_SOAK_EVENTS=${KORVEX_SOAK_EVENTS:-10000}
 # GLX client) leave that case out when this is set.
 export KORVEX_SANITIZED=1
 
-# One test at a time: two sanitized programs at once on two cores were
-# seen to miss the fixed waits of the animation's tests under openbox
-# (the frame still moving after 300 ms), and once a Wayland panel test
-# aborted in libwayland-client (wl_proxy_unref) with a QWaitCondition
-# failure, which one at a time did not show again.
-export KORVEX_TEST_JOBS=${KORVEX_TEST_JOBS:-1}
+# As many tests at a time as there are processors, as in scripts/test.sh,
+# but for those that need the machine to themselves (RUN_SERIAL,
+# tests/CMakeLists.txt): the animation's tests under openbox, whose fixed
+# 300 ms waits a second program on two cores made it miss, in every build;
+# and here the panel's suites on weston, one of which once aborted in
+# libwayland-client (wl_proxy_unref) with a QWaitCondition failure beside
+# another sanitized program.
 
 # The tests of what is installed and of the package (label install) are
 # left out here: they build and check a Release package of their own.  So

@@ -54,7 +54,10 @@ rc=0
 start=$SECONDS
 junit=$(realpath -m "$BUILD_DIR/ctest-junit.xml")
 rm -f "$junit"
-ctest --test-dir "$BUILD_DIR" --output-on-failure --output-junit "$junit" -j "$jobs" "$@" \
+# Each test's whole output in the JUnit file, a passing one's too (ctest
+# keeps 1 KB of it by default): the page's skips are read from there.
+ctest --test-dir "$BUILD_DIR" --output-on-failure --output-junit "$junit" \
+  --test-output-size-passed 1048576 --test-output-size-failed 1048576 -j "$jobs" "$@" \
   </dev/null || rc=$?
 times+=("tests $((SECONDS - start)) s")
 printf -v line '%s, ' "${times[@]}"

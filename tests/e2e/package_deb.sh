@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package, built by scripts/package.sh in a build directory of
-# its own, then installed on this machine with apt-get as a user would:
+# its own (PACKAGE_BUILD_DIR, emptied first and removed after; a folder in
+# the work folder when unset), then installed on this machine with apt-get as a user would:
 # - dpkg-deb lists what it should hold, and its control fields say what
 #   the programs need;
 # - lintian finds no error and no warning in it;
@@ -16,9 +17,12 @@ SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 KORVEX=korvex
 . "$SOURCE/tests/e2e/lib.sh"
 installed=
-trap '[ -z "$installed" ] || apt-get purge -y korvex >/dev/null 2>&1 </dev/null || true; cleanup' EXIT
+package_build=${PACKAGE_BUILD_DIR:-$WORK/build}
+rm -rf "$package_build"
+trap '[ -z "$installed" ] || apt-get purge -y korvex >/dev/null 2>&1 </dev/null || true
+  rm -rf "$package_build"; cleanup' EXIT
 
-deb=$(PACKAGE_BUILD_DIR=$WORK/build bash "$SOURCE/scripts/package.sh" 2>"$WORK/build.log") ||
+deb=$(PACKAGE_BUILD_DIR=$package_build bash "$SOURCE/scripts/package.sh" 2>"$WORK/build.log") ||
   fail "scripts/package.sh: $(tail -n 30 "$WORK/build.log")"
 [ -f "$deb" ] || fail "no package: $deb"
 echo "built $(basename "$deb")"

@@ -80,9 +80,13 @@ class Engine:
         if feature not in self.features:
             raise Unsupported(self.name, feature)
 
+    def viewport(self):
+        """[width, height] of the viewport, in CSS pixels."""
+        return self.execute_script("return [innerWidth, innerHeight]")
+
     # start(options), quit(), get(url), execute_script(source, *args),
-    # perform(sources), screenshot_png(), title(), viewport(),
-    # set_viewport(width, height), version().
+    # perform(sources), screenshot_png(), title(), set_viewport(width,
+    # height), version().
 
 
 class _Selenium(Engine):
@@ -106,9 +110,6 @@ class _Selenium(Engine):
 
     def title(self):
         return self.driver.title
-
-    def viewport(self):
-        return self.driver.execute_script("return [innerWidth, innerHeight]")
 
     def set_viewport(self, width, height):
         size = self.driver.get_window_size()
@@ -294,9 +295,6 @@ class Firefox(Engine):
 
     def title(self):
         return self.bidi.title()
-
-    def viewport(self):
-        return self.execute_script("return [innerWidth, innerHeight]")
 
     def set_viewport(self, width, height):
         self.bidi.set_viewport(width, height)

@@ -11,8 +11,12 @@ skips the test that asks for it, with the reason.
     with Page(site_dir) as page:
         page.open()
         width, height, rgb = page.canvas_pixels()
+
+The suites of one process share one browser with Page's usual options
+(shared_page; SharedBrowserTest and OnePageTest hand it to their tests).
 """
 
+import atexit
 import base64
 import functools
 import http.server
@@ -34,17 +38,21 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def _asks_for_the_page(self):
+        """Whether the request is for index.html, the page itself."""
+        return self.path.split("?")[0] in ("/", "/index.html")
+
     def end_headers(self):
         # The page itself is fetched again at each load (a test may change
         # its head script); the program's hashed files may be kept, as a
         # real server lets them be: each site a test serves has a port of
         # its own (Page.serve), so no two sites share an address.
-        if self.path.split("?")[0] in ("/", "/index.html"):
+        if self._asks_for_the_page():
             self.send_header("Cache-Control", "no-store")
         super().end_headers()
 
     def do_GET(self):
-        if not self.head_script or self.path.split("?")[0] not in ("/", "/index.html"):
+        if not self.head_script or not self._asks_for_the_page():
             return super().do_GET()
         with open(os.path.join(self.directory, "index.html"), encoding="utf-8") as f:
             page = f.read()
@@ -427,40 +435,81 @@ def require_site(site):
         raise RuntimeError("no page in KORVEX_WEB_DIR=%r: bash scripts/web.sh builds it" % site)
 
 
+# The browser with Page's usual options that the suites one process runs
+# share (shared_page), and the viewport it started with.
+_shared = None
+_shared_viewport = None
+
+
+def shared_page(site):
+    """The process's shared browser (Page's usual options), started by the
+    first suite that asks for it and quit when the process ends, serving
+    site afresh: on a new port, a site the browser has not seen (no
+    storage, permissions or kept files from before), at the viewport the
+    browser started with.  A browser's start is the longest part of a short
+    suite (Firefox's some 5 to 10 s); the suites of an engine run in one
+    process (run.py).  A browser that no longer answers (a suite before
+    broke it) is replaced."""
+    global _shared, _shared_viewport
+    if _shared is not None:
+        try:
+            _shared.serve(site)
+            if _shared.viewport() != _shared_viewport:
+                _shared.set_viewport(*_shared_viewport)
+            return _shared
+        except Exception as e:  # noqa: BLE001 - whatever the driver raises
+            print("korvex_web: the shared browser did not answer (%s: %s); starting another"
+                  % (type(e).__name__, e), flush=True)
+            close_shared_page()
+    page = Page(site).__enter__()
+    _shared, _shared_viewport = page, page.viewport()
+    return page
+
+
+@atexit.register
+def close_shared_page():
+    """Quits the shared browser, if one is up."""
+    global _shared
+    page, _shared = _shared, None
+    if page is not None:
+        try:
+            page.__exit__(None, None, None)
+        except Exception as e:  # noqa: BLE001 - a browser already gone
+            print("korvex_web: quitting the shared browser: %s: %s" % (type(e).__name__, e),
+                  flush=True)
+
+
 class SharedBrowserTest(unittest.TestCase):
-    """Tests that share one browser (cls.page), each serving what it needs
-    (Page.serve) on a page it opens itself: a browser's start is the
-    longest part of a short test."""
+    """Tests on the shared browser (cls.page, shared_page), each serving
+    what it needs (Page.serve) on a page it opens itself."""
 
     SITE = os.environ.get("KORVEX_WEB_DIR", "")
 
     @classmethod
     def setUpClass(cls):
-        cls.page = Page(cls.SITE).__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.page.__exit__(None, None, None)
+        cls.page = shared_page(cls.SITE)
 
     def setUp(self):
         self.page.serve(self.SITE)
 
 
 class OnePageTest(unittest.TestCase):
-    """Tests that share one browser (cls.page) on the site SITE, the page
-    opened afresh before each."""
+    """Tests on one browser (cls.page) on the site SITE, the page opened
+    afresh before each: the shared browser (shared_page), or one of the
+    class's own when PAGE asks for other options."""
 
     SITE = os.environ.get("KORVEX_WEB_DIR", "")
-    # Page's keyword arguments for the class's browser.
+    # Page's keyword arguments for a browser of the class's own.
     PAGE = {}
 
     @classmethod
     def setUpClass(cls):
-        cls.page = Page(cls.SITE, **cls.PAGE).__enter__()
+        cls.page = Page(cls.SITE, **cls.PAGE).__enter__() if cls.PAGE else shared_page(cls.SITE)
 
     @classmethod
     def tearDownClass(cls):
-        cls.page.__exit__(None, None, None)
+        if cls.page is not _shared:
+            cls.page.__exit__(None, None, None)
 
     def setUp(self):
         self.assertEqual(self.page.open(), "ready")

@@ -17,7 +17,7 @@ import unittest
 
 from selenium.webdriver.common.keys import Keys
 
-from korvex_web import OnePageTest, Page, require_site
+from korvex_web import OnePageTest, require_site
 
 SITE = os.environ.get("KORVEX_WEB_DIR", "")
 FLAT = "A₁ (20; 40), A₂ (20; 60), A₃ (40; 60)"
@@ -164,9 +164,7 @@ class Fold(FoldPage, OnePageTest):
 class ReducedMotion(FoldPage, OnePageTest):
     """The page in a browser asked for less motion (prefers-reduced-motion)."""
 
-    @classmethod
-    def setUpClass(cls):
-        cls.page = Page(cls.SITE, reduced_motion=True).__enter__()
+    PAGE = {"reduced_motion": True}
 
     def frames_to(self, value, start):
         """Runs start (a script) and counts the page's frames until the

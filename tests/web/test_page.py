@@ -25,7 +25,7 @@ import unittest
 from selenium.webdriver.common.keys import Keys
 
 from korvex_web import (Page, SharedBrowserTest, densest_square, differing, differing_share, encode_png, read_ppm,
-                        require_site)
+                        require_site, shared_page)
 
 SITE = os.environ.get("KORVEX_WEB_DIR", "")
 SCENE_FRAME = os.environ.get("SCENE_FRAME", "")
@@ -53,13 +53,14 @@ def desktop_frame(work, rot_x, rot_y, grid):
     return read_ppm(path)
 
 
-class Frames(unittest.TestCase):
+class Frames(SharedBrowserTest):
     """The page's frame against the desktop's, drawn off screen by the
     desktop's OpenGL at the canvas's size."""
 
     def setUp(self):
         if not SCENE_FRAME:
             self.skipTest("SCENE_FRAME is not set")
+        super().setUp()
         self.work = tempfile.mkdtemp(prefix="korvex-web-")
         self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
 
@@ -79,17 +80,17 @@ class Frames(unittest.TestCase):
         self.assertLessEqual(patch, PATCH, name)
 
     def test_frames_as_on_the_desktop(self):
-        with Page(SITE) as page:
-            self.assertEqual(page.open(), "ready")
-            # The frame the window draws by itself: the start-up state.
-            self.compare("start-up", page.canvas_pixels(), 30, 20, True)
-            # Then turned through its angle boxes, the grid through its box.
-            for rot_x, rot_y, grid in [(0, 0, True), (0, 0, False), (90, 270, False),
-                                       (30, 20, True)]:
-                name = "%d-%d-%s" % (rot_x, rot_y, "grid" if grid else "no-grid")
-                with self.subTest(name):
-                    page.view_at(rot_x, rot_y, grid)
-                    self.compare(name, page.canvas_pixels(), rot_x, rot_y, grid)
+        page = self.page
+        self.assertEqual(page.open(), "ready")
+        # The frame the window draws by itself: the start-up state.
+        self.compare("start-up", page.canvas_pixels(), 30, 20, True)
+        # Then turned through its angle boxes, the grid through its box.
+        for rot_x, rot_y, grid in [(0, 0, True), (0, 0, False), (90, 270, False),
+                                   (30, 20, True)]:
+            name = "%d-%d-%s" % (rot_x, rot_y, "grid" if grid else "no-grid")
+            with self.subTest(name):
+                page.view_at(rot_x, rot_y, grid)
+                self.compare(name, page.canvas_pixels(), rot_x, rot_y, grid)
 
 
 class Failures(SharedBrowserTest):
@@ -205,7 +206,7 @@ return items;
 COPY_ITEM, SAVE_ITEM = "Копировать изображение", "Сохранить изображение…"
 
 
-class Context(unittest.TestCase):
+class Context(SharedBrowserTest):
     """The view through a lost WebGL context (a tablet's browser takes it
     from a page in the background): nothing drawn and nothing thrown while
     it is lost, and, once it is given back, the frames as before."""
@@ -223,34 +224,35 @@ class Context(unittest.TestCase):
         self.assertEqual(differing_share(frame[2], want[2], 0), 0.0, name)
 
     def test_lost_and_restored(self):
-        with Page(SITE, head_script=COLLECT_ERRORS) as page:
-            self.assertEqual(page.open(), "ready")
-            start = page.canvas_pixels()
-            page.view_at(0, 0)
-            turned = page.canvas_pixels()
-            self.assertNotEqual(turned[2], turned[2][:3] * (len(turned[2]) // 3), "blank")
-            page.view_at(30, 20)
-            if not page.script(WATCH_CONTEXT):
-                self.skipTest("the browser has no WEBGL_lose_context")
+        page = self.page
+        page.set_head_script(COLLECT_ERRORS)
+        self.assertEqual(page.open(), "ready")
+        start = page.canvas_pixels()
+        page.view_at(0, 0)
+        turned = page.canvas_pixels()
+        self.assertNotEqual(turned[2], turned[2][:3] * (len(turned[2]) // 3), "blank")
+        page.view_at(30, 20)
+        if not page.script(WATCH_CONTEXT):
+            self.skipTest("the browser has no WEBGL_lose_context")
 
-            page.script("kxErrors.length = 0; kxContext.lose.loseContext();")
-            self.wait_for_event(page, "webglcontextlost")
-            # Lost: the view is turned all the same, and its menu offers no
-            # picture of it.
-            page.view_at(0, 0)
-            self.assertEqual(page.script(VIEW_MENU)[:2], [[COPY_ITEM, False], [SAVE_ITEM, False]])
-            self.assertEqual(page.script("return kxContext.whileLost"), {})
-            self.assertEqual(page.script("return kxErrors"), [])
+        page.script("kxErrors.length = 0; kxContext.lose.loseContext();")
+        self.wait_for_event(page, "webglcontextlost")
+        # Lost: the view is turned all the same, and its menu offers no
+        # picture of it.
+        page.view_at(0, 0)
+        self.assertEqual(page.script(VIEW_MENU)[:2], [[COPY_ITEM, False], [SAVE_ITEM, False]])
+        self.assertEqual(page.script("return kxContext.whileLost"), {})
+        self.assertEqual(page.script("return kxErrors"), [])
 
-            page.script("kxContext.lose.restoreContext();")
-            self.wait_for_event(page, "webglcontextrestored")
-            # Given back: the frame at the angles set while it was lost,
-            # drawn at once; turned back, the start-up frame.
-            self.assert_same_frame(page.canvas_pixels(), turned, "restored at 0/0")
-            page.view_at(30, 20)
-            self.assert_same_frame(page.canvas_pixels(), start, "turned back to 30/20")
-            self.assertEqual(page.script(VIEW_MENU)[:2], [[COPY_ITEM, True], [SAVE_ITEM, True]])
-            self.assertEqual(page.script("return kxErrors"), [])
+        page.script("kxContext.lose.restoreContext();")
+        self.wait_for_event(page, "webglcontextrestored")
+        # Given back: the frame at the angles set while it was lost,
+        # drawn at once; turned back, the start-up frame.
+        self.assert_same_frame(page.canvas_pixels(), turned, "restored at 0/0")
+        page.view_at(30, 20)
+        self.assert_same_frame(page.canvas_pixels(), start, "turned back to 30/20")
+        self.assertEqual(page.script(VIEW_MENU)[:2], [[COPY_ITEM, True], [SAVE_ITEM, True]])
+        self.assertEqual(page.script("return kxErrors"), [])
 
 
 def languages(tags):
@@ -423,6 +425,31 @@ class Harness(SharedBrowserTest):
             self.assertIn(["touchstart", "", 100, 100], seen)
             self.assertIn(["touchmove", "", 150, 120], seen)
             self.assertEqual([s[0] for s in seen if s[0].startswith("touch")][-1], "touchend")
+
+    def test_the_shared_browser_is_handed_on_afresh(self):
+        # What a suite leaves in the shared browser, the next one does not
+        # find there: its site, head script, storage or viewport.
+        page = self.page
+        page.set_head_script("window.leftOver = true;")
+        self.assertEqual(page.open(), "ready")
+        page.script("localStorage.setItem('leftOver', '1')")
+        url, size = page.url, page.viewport()
+        page.set_viewport(size[0] - 200, size[1] - 100)
+        self.assertIs(shared_page(SITE), page)
+        self.assertNotEqual(page.url, url)
+        self.assertEqual(page.viewport(), size)
+        self.assertEqual(page.open(), "ready")
+        self.assertEqual(page.script(
+            "return [window.leftOver === undefined, localStorage.getItem('leftOver')]"),
+            [True, None])
+        # A browser that no longer answers (as if it had crashed) is
+        # replaced by a new one.
+        page.engine.quit()
+        fresh = shared_page(SITE)
+        type(self).page = fresh
+        self.assertIsNot(fresh, page)
+        self.assertEqual(fresh.open(), "ready")
+        self.assertEqual(fresh.viewport(), size)
 
 
 if __name__ == "__main__":
