@@ -189,11 +189,11 @@ void Record::Checked(const selfcheck::Series& series, const std::vector<int>& gi
   const std::string at = "cmi.interactions." + n + ".";
   const std::vector<int> right = RightAnswer(series.Current());
   const selfcheck::Task& task = series.Current();
-  const bool correct = task.kind == selfcheck::Kind::ReadPoint
-                           ? given == right
-                           : given.size() == 2 &&
-                                 selfcheck::MarkerRight(selfcheck::Marker{given[0], given[1]},
-                                                        task.point);
+  const bool correct =
+      task.kind == selfcheck::Kind::ReadPoint
+          ? given == right
+          : given.size() == 2 &&
+                selfcheck::MarkerRight(selfcheck::Marker{given[0], given[1]}, task.point);
   Set(at + "id", InteractionId(series.Variant(), series.Index() + 1));
   Set(at + "type", "fill-in");
   Set(at + "student_response", AnswerText(given));
