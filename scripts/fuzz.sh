@@ -15,7 +15,14 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash scripts/deps.sh
 BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
-cmake -S fuzz -B "$BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+args=(-S fuzz -B "$BUILD" -G Ninja -DCMAKE_CXX_COMPILER=clang++)
+# Through ccache when there is one, as scripts/build.sh does (the same
+# settings: any clone finds what another compiled).
+if command -v ccache >/dev/null; then
+  args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+fi
+cmake "${args[@]}" >/dev/null
 ninja -C "$BUILD"
 
 # The sanitizer runtime's __tls_get_addr interceptor off, as in

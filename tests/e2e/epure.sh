@@ -51,9 +51,10 @@ circles() {
   read -r _ A1X A1Y <<<"$(sed -n 1p <<<"$out")"
   read -r _ A2X A2Y <<<"$(sed -n 2p <<<"$out")"
   read -r _ A3X A3Y <<<"$(sed -n 3p <<<"$out")"
-  A1X=$(python3 -c "print($A1X - $EX)"); A1Y=$(python3 -c "print($A1Y - $EY)")
-  A2X=$(python3 -c "print($A2X - $EX)"); A2Y=$(python3 -c "print($A2Y - $EY)")
-  A3X=$(python3 -c "print($A3X - $EX)"); A3Y=$(python3 -c "print($A3Y - $EY)")
+  # Within the client area (awk: a Python started for each took 0.3 s).
+  read -r A1X A1Y A2X A2Y A3X A3Y < <(awk -v ex="$EX" -v ey="$EY" 'BEGIN {
+    printf "%.2f %.2f %.2f %.2f %.2f %.2f\n", ARGV[1] - ex, ARGV[2] - ey, ARGV[3] - ex,
+      ARGV[4] - ey, ARGV[5] - ex, ARGV[6] - ey }' "$A1X" "$A1Y" "$A2X" "$A2Y" "$A3X" "$A3Y")
 }
 
 # check_places X Y Z: the circles stand where the drawing puts the point

@@ -166,8 +166,29 @@ class Page:
         """[width, height] of the viewport, in CSS pixels."""
         return self.engine.viewport()
 
-    def set_viewport(self, width, height):
+    def set_viewport(self, width, height, timeout=10):
+        """Sizes the viewport to width x height CSS pixels and returns once
+        the page has that size and has drawn a frame at it, so that its
+        resize handlers have run: a browser takes a new size in its own
+        time (chromium's innerHeight, WebKit's resize event, come after
+        the driver's answer)."""
         self.engine.set_viewport(width, height)
+        asked = time.monotonic()
+        deadline = asked + timeout
+        while self.viewport() != [width, height]:
+            if time.monotonic() > deadline:
+                raise AssertionError("%s: the viewport is %s %g s after it was sized to %s"
+                                     % (self.engine.name, self.viewport(), timeout,
+                                        [width, height]))
+            if time.monotonic() - asked > 1:
+                # Asked while a size before was still being taken, the
+                # window's size for it may have been reckoned from the old
+                # one: asked again.
+                self.engine.set_viewport(width, height)
+                asked = time.monotonic()
+            time.sleep(0.02)
+        self.script("return new Promise(done => requestAnimationFrame("
+                    "() => requestAnimationFrame(() => done(true))))")
 
     def state(self):
         return self.script("return document.documentElement.dataset.korvex || ''")
