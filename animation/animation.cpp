@@ -11,7 +11,6 @@
 
 #include "animation_x11.h"
 #include "qt_access.h"
-#include "qt_peers.h"
 
 // "korvex.animation.info=true" in QT_LOGGING_RULES writes a line for each
 // playing.
@@ -170,6 +169,5 @@ void TAnimationEffect::WindowOnScreen(bool shown) {
     ReportEventFailure(this);
     return;
   }
-  const auto* whole = dynamic_cast<const QtFormPeer*>(form);
-  if (played && whole && whole->Owner()) DispatchEvent(shown ? OnShowEffect : OnCloseEffect, this);
+  if (played && QtForm(form)) DispatchEvent(shown ? OnShowEffect : OnCloseEffect, this);
 }

@@ -6,7 +6,7 @@
 #include "courselink.h"
 #include "epure.h"
 #include "epure_svg.h"
-#include "pictures.h"
+#include "peers.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "app_texts.h"
 #include "dispatch.h"
-#include "pictures.h"
+#include "peers.h"
 
 int DraggedAngle(int at_press, double movement) {
   const long turned = std::lround(at_press + 0.5 * movement);

@@ -5,8 +5,8 @@
 #include "app_texts.h"
 #include "epure_companion.h"
 #include "main_window.h"
+#include "peers.h"
 #include "selfcheck_window.h"
-#include "startup.h"
 #include "view_hand.h"
 
 namespace {

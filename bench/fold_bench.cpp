@@ -2,18 +2,20 @@
 // costs against a frame of the flat drawing of the same size, and how many
 // frames the window paints for the ticks of its play.  Reported, not gated.
 //
-//   BM_Frame/FOLD/W/H   the display list made (epure::Fold) and painted
-//                       (PaintEpure) into a W x H image, at fold 45 and at
-//                       90 (the flat drawing), at 480x480 and 1920x1080
-//   BM_Play             the window (420x460 drawing) played from 0 to 90,
-//                       its ticks and its paints counted
+//   BM_Frame/FOLD/W/H   what the window does for a frame: the display list
+//                       made (epure::Fold), taken into the layer's picture
+//                       with its SVG (EpureDrawing) and painted
+//                       (PaintDrawing) into a W x H image, at fold 45 and
+//                       at 90 (the flat drawing), at 480x480 and 1920x1080
+//   BM_Play             the window beside the main window (a 420x460
+//                       drawing) played from 0 to 90, its ticks and its
+//                       paints counted
 //
 // Counters: frame_us (the median frame); for the play, ticks, paints,
 // paints_per_tick and play_s (the time it took, about 2.5 s).
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
@@ -24,9 +26,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "epure_companion.h"
 #include "epure_fold.h"
-#include "epure_window.h"
-#include "reporter.h"
+#include "main_window_bench.h"
+#include "qt_picturewindow.h"
 
 namespace {
 
@@ -40,8 +43,9 @@ void BM_Frame(benchmark::State& state) {
     QElapsedTimer clock;
     clock.start();
     const epure::FoldDrawing d = epure::Fold(20, 40, 60, 30, 20, fold, width, height);
+    const TDrawing drawing = EpureDrawing(d, "A", "Liberation Sans");
     QPainter painter(&image);
-    PaintEpure(painter, d);
+    PaintDrawing(painter, drawing);
     painter.end();
     times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1000.0);
   }
@@ -68,21 +72,26 @@ class Paints : public QObject {
 };
 
 void BM_Play(benchmark::State& state) {
-  EpureWindow window;
-  window.show();
-  if (!QTest::qWaitForWindowExposed(&window, 5000)) {
+  ShowEpureWindow(Form1);
+  EpureWindow* epure = TheEpureWindow();
+  QtPictureFrame* window = QtPictureWindow(&epure->Window());
+  if (!QTest::qWaitForWindowExposed(window, 5000)) {
     state.SkipWithError("the window was not shown");
     return;
   }
-  auto* timer = window.findChild<QTimer*>();
+  auto* timer = window->findChild<QTimer*>();
   Paints paints;
-  window.View()->installEventFilter(&paints);
+  window->View()->installEventFilter(&paints);
   int ticks = 0;
-  QObject::connect(timer, &QTimer::timeout, [&] { ++ticks; });
+  // Counted for this run only: the window outlives it.
+  struct Counting {
+    QMetaObject::Connection connection;
+    ~Counting() { QObject::disconnect(connection); }
+  } counting{QObject::connect(timer, &QTimer::timeout, [&] { ++ticks; })};
   double seconds = 0;
   for (auto _ : state) {
-    window.Slider()->setValue(0);
-    if (window.View()->Fold() != 0.0) {
+    window->Slider()->setValue(0);
+    if (epure->Fold() != 0.0) {
       state.SkipWithError("the slider did not take it to 0");
       return;
     }
@@ -90,8 +99,8 @@ void BM_Play(benchmark::State& state) {
     paints.count = 0;
     QElapsedTimer clock;
     clock.start();
-    QTest::mouseClick(window.PlayButton(), Qt::LeftButton);
-    if (!QTest::qWaitFor([&] { return window.View()->Fold() == 90.0; }, 10000)) {
+    QTest::mouseClick(window->Button(), Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return epure->Fold() == 90.0; }, 10000)) {
       state.SkipWithError("the play did not end");
       return;
     }
@@ -107,10 +116,6 @@ BENCHMARK(BM_Play)->Iterations(2)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  korvex_bench::CountingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return reporter.errors ? 1 : 0;
+  return korvex_bench::RunMainWindowBenchmarks(argc, argv, "fold_bench",
+                                               [](const korvex_bench::CountingReporter&) {});
 }

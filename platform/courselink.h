@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dispatch.h"
+#include "peers.h"
 #include "types.h"
 
 class TCourseLink {
@@ -29,6 +30,4 @@ class TCourseLink {
   TNotifyEvent OnLeave;
 };
 
-// The run-time the program was opened from, found once on the first call;
-// null when there is none (then the program is on its own).
-TCourseLink* CourseLink();
+// CourseLink() (peers.h) finds the run-time the program was opened from.

@@ -1,5 +1,7 @@
 #include "menus.h"
 
+#include "picturewindow.h"
+
 TPopupMenu::TPopupMenu(TControl* window_owner) : peer_(NewMenuPeer(this, window_owner)) {}
 
 TPopupMenu::~TPopupMenu() = default;
@@ -18,6 +20,12 @@ void TPopupMenu::Popup(TControl* control, double x, double y) {
   popped_at_ = control;
   TModalScope modal;
   peer_->Popup(control, x, y);
+}
+
+void TPopupMenu::Popup(TPictureWindow* window, double x, double y) {
+  popped_at_ = window;
+  TModalScope modal;
+  peer_->PopupOver(window, x, y);
 }
 
 void TPopupMenu::DoItemPicked(int index) {

@@ -9,6 +9,8 @@
 #include "dispatch.h"
 #include "peers.h"
 
+class TPictureWindow;
+
 class TPopupMenu : public TObject {
  public:
   // A menu of the window `window_owner` is in.
@@ -18,8 +20,9 @@ class TPopupMenu : public TObject {
   // The name a screen reader announces for the menu.
   void SetAccessibleName(const String& name);
   // An item; its handler runs (DispatchEvent) when it is picked, with the
-  // control the menu was opened at as the sender.  `shortcut` ("F3") is
-  // shown beside the caption; the key is bound elsewhere.
+  // control (or picture window) the menu was opened at as the sender.
+  // `shortcut` ("F3") is shown beside the caption; the key is bound
+  // elsewhere.
   void AddItem(const String& caption, TNotifyEvent on_click, bool enabled = true,
                const String& shortcut = String());
   void AddSeparator();
@@ -28,6 +31,9 @@ class TPopupMenu : public TObject {
   // layout pixels.  On the desktop it returns once the menu has closed, its
   // item's handler run, in a modal scope (TModalScope).
   void Popup(TControl* control, double x, double y);
+  // The same at (x, y) of a picture window's picture, as a menu of that
+  // window.
+  void Popup(TPictureWindow* window, double x, double y);
 
   TMenuPeer* Peer() const { return peer_.get(); }
 
@@ -38,5 +44,5 @@ class TPopupMenu : public TObject {
  private:
   std::unique_ptr<TMenuPeer> peer_;
   std::vector<TNotifyEvent> handlers_;
-  TControl* popped_at_ = nullptr;
+  TObject* popped_at_ = nullptr;
 };

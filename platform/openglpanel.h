@@ -36,10 +36,6 @@ class TMouseEvent {
   std::function<void(TObject*, TMouseButton, double, double)> fn_;
 };
 
-// The smallest movement of the pointer, in layout pixels, that starts a
-// drag rather than a click.
-int StartDragDistance();
-
 class TOpenGLPanel : public TControl {
  public:
   explicit TOpenGLPanel(TControl* parent);

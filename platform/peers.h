@@ -23,6 +23,8 @@
 //   TOpenGLPanel::DoInit, DoResize, DoPaint, DoMouseDown/Move/Up,
 //       CallMakeContextCurrent
 //   TPopupMenu::DoItemPicked     an item of an open menu was picked
+//   TPictureBox::DoKey, DoClick  a key while focused, a press of the left button
+//   TPictureWindow::DoMenu, DoResize, DoSlider, DoButton, DoKey, DoTick
 //
 // A peer told Detach() reports nothing more: its control is going.
 // Geometry is in layout pixels (96 dots per inch) relative to the parent's
@@ -39,6 +41,7 @@ class TApplication;
 class TBitBtn;
 class TCheckBox;
 class TControl;
+class TCourseLink;
 class TCSpinEdit;
 class TEdit;
 class TForm;
@@ -46,8 +49,11 @@ class TLabel;
 class TMemo;
 class TOpenGLPanel;
 class TPanel;
+class TPictureBox;
+class TPictureWindow;
 class TPopupMenu;
 class TTrackBar;
+struct TDrawing;
 
 // What every control's peer does.
 class TControlPeer {
@@ -224,6 +230,70 @@ class TMenuPeer {
   // On the desktop it returns once the menu has closed; a toolkit whose
   // menus cannot block returns at once and reports the pick later.
   virtual void Popup(TControl* control, double x, double y) = 0;
+  // The same at (x, y) of a picture window's picture, as a menu of that
+  // window.
+  virtual void PopupOver(TPictureWindow* window, double x, double y) = 0;
+};
+
+// A control showing a picture given as an SVG document, drawn at the
+// document's own size from the control's top-left corner.  A key pressed
+// while it has the focus is reported as a name ("Left", "Shift+Up",
+// "Enter"; TPictureBox::DoKey), and goes on to the window when the control
+// does not take it; a press of the left button is reported at its place in
+// picture pixels (DoClick) and gives the control the focus.
+class TPictureBoxPeer : public TControlPeer {
+ public:
+  virtual void SetPicture(const String& svg) = 0;
+  // What a screen reader says of the picture; a change is announced.
+  virtual void SetDescription(const String& text) = 0;
+};
+
+// The keys a picture window with a slider row hands to the program,
+// wherever its focus is (but Space on its button, which clicks it).
+enum class TPictureKey { Left = 1, Right, Home, End, Space };
+
+// A window of the program's own beside a form, showing one picture
+// (TDrawing: painted from its shapes, or shown from its SVG, as the toolkit
+// does best), and under it, when asked, a slider and a button.  It reports
+// the requests for its menu (a right click, a long press, Shift+F10 or the
+// menu key; TPictureWindow::DoMenu, at a point of the picture), a new size
+// of the picture (DoResize), the slider moved by the user (DoSlider), the
+// button (DoButton), the slider's keys (DoKey) and, while ticking, the
+// seconds between the screen's frames (DoTick).  Closed, it is hidden.
+class TPictureWindowPeer {
+ public:
+  virtual ~TPictureWindowPeer() = default;
+  virtual void SetCaption(const String& caption) = 0;
+  virtual void SetAccessibleName(const String& name) = 0;
+  // The picture; a changed description is announced.  Where the window is
+  // on the screen, it shows the picture before the call returns.
+  virtual void SetPicture(const TDrawing& drawing) = 0;
+  // Shows the window (the first time beside the form), raises it and gives
+  // it the focus.
+  virtual void ShowAndRaise() = 0;
+  virtual bool Visible() const = 0;
+  // The picture's size in layout pixels.
+  virtual int PictureWidth() const = 0;
+  virtual int PictureHeight() const = 0;
+  // Whether saving asks the user where, in a dialog that also offers the
+  // formats (SaveAs); else each format is saved on its own, downloaded
+  // (SavePng, SaveSvg).
+  virtual bool SaveAsksWhere() const = 0;
+  // The picture as it is now: on the clipboard as PNG; saved through the
+  // dialog as PNG or SVG, offering `name`; as `name`.png or `name`.svg.
+  virtual void CopyAsPng() = 0;
+  virtual void SaveAs(const String& name) = 0;
+  virtual void SavePng(const String& name) = 0;
+  virtual void SaveSvg(const String& name) = 0;
+  // The row under the picture: a slider from min to max, stepped by `step`
+  // and paged by `page` where the toolkit's slider has such steps, named
+  // for screen readers, and a button; the slider's position, with the text
+  // a screen reader says of it; the button's caption.
+  virtual void ShowSliderRow(const String& slider_name, int min, int max, int step, int page) = 0;
+  virtual void SetSliderValue(int value, const String& value_text) = 0;
+  virtual void SetButtonCaption(const String& caption) = 0;
+  // While on, DoTick hears of every frame the screen shows.
+  virtual void SetTicking(bool on) = 0;
 };
 
 // The application: the toolkit started, its event loop and its boxes.
@@ -264,4 +334,38 @@ std::unique_ptr<TFormPeer> NewFormPeer(TForm* owner);
 std::unique_ptr<TGLPanelPeer> NewGLPanelPeer(TOpenGLPanel* owner, TControl* parent);
 // `window_owner`: the control whose window the menu belongs to.
 std::unique_ptr<TMenuPeer> NewMenuPeer(TPopupMenu* owner, TControl* window_owner);
+std::unique_ptr<TPictureBoxPeer> NewPictureBoxPeer(TPictureBox* owner, TControl* parent);
+// A window beside `form`, hidden until shown.
+std::unique_ptr<TPictureWindowPeer> NewPictureWindowPeer(TPictureWindow* owner, TForm* form);
 std::unique_ptr<TApplicationPeer> NewApplicationPeer(TApplication* owner);
+
+// What else the toolkit's side defines.
+
+// What the process sets up once, after the toolkit has started and before
+// its first form is made: on the desktop, the view's rendering context
+// begun on a thread of its own, so that it is ready when the first panel's
+// window is made, and the controls' roles and names for screen readers.
+void PrepareStartUp();
+
+// The smallest movement of the pointer, in layout pixels, that starts a
+// drag rather than a click.
+int StartDragDistance();
+
+// A frame for other programs.  Puts the frame on the clipboard (on
+// Wayland, the seat's); nothing for a null frame.
+void CopyFrameToClipboard(const TRgbaFrame& frame);
+// Asks with the save dialog, over `form`, where to save the frame as PNG,
+// offering `base_name`.png, and writes it there.  A file that cannot be
+// written shows the standard error box with the reason and the path.  True
+// when a file was written.
+bool SaveFrameAsPng(TForm* form, const String& base_name, const TRgbaFrame& frame);
+// Puts a text on the clipboard (on Wayland, the seat's).  True when it is
+// surely there; false where it may not be (a page: the browser writes
+// later, and may refuse), so that the caller offers the text selected, to
+// copy by hand.
+bool CopyTextToClipboard(const String& text);
+
+// The learning management system's run-time the program was opened from
+// (courselink.h), found once on the first call; null when there is none
+// (then the program is on its own), and always on the desktop.
+TCourseLink* CourseLink();

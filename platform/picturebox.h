@@ -6,24 +6,9 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
 #include "control.h"
 #include "peers.h"
-
-class TPictureBox;
-
-// The toolkit's side.  A key pressed while it has the focus is reported
-// as a name ("Left", "Shift+Up", "Enter"; TPictureBox::DoKey), and goes on
-// to the window when the control does not take it; a press of the left
-// button is reported at its place in picture pixels (DoClick) and gives
-// the control the focus.
-class TPictureBoxPeer : public TControlPeer {
- public:
-  virtual void SetPicture(const String& svg) = 0;
-  // What a screen reader says of the picture; a change is announced.
-  virtual void SetDescription(const String& text) = 0;
-};
 
 class TPictureBox : public TControl {
  public:
@@ -48,5 +33,3 @@ class TPictureBox : public TControl {
   String svg_;
   String description_;
 };
-
-std::unique_ptr<TPictureBoxPeer> NewPictureBoxPeer(TPictureBox* owner, TControl* parent);

@@ -1,55 +1,22 @@
 // TPictureWindow: a window of the program's own that shows one picture
-// given as an SVG document, beside its form, and lives as long as the form.
-// It takes no input but the keyboard focus, a close, and the requests for
-// its context menu (a right click, a long press, Shift+F10 or the menu
-// key), which it hands to the program.  Asked, it shows a row under the
-// picture, a slider and a button, and hands the program their moves and
-// clicks, the keys that steer a slider (TPictureKey), and, while asked
-// to, the time between the screen's frames.  So far only the page has one;
-// the desktop's épure window is its own.
+// (TDrawing) beside its form, and lives as long as the program keeps it.
+// It takes no input but the keyboard focus, a close (which hides it), and
+// the requests for its context menu (a right click, a long press, Shift+F10
+// or the menu key), which it hands to the program.  Asked, it shows a row
+// under the picture, a slider and a button, and hands the program their
+// moves and clicks, the keys that steer a slider (TPictureKey), and, while
+// asked to, the time between the screen's frames.
 #pragma once
 
 #include <functional>
 #include <memory>
 
 #include "dispatch.h"
+#include "drawing.h"
+#include "peers.h"
 #include "types.h"
 
 class TForm;
-
-// The keys a picture window with a slider row hands to the program,
-// wherever its focus is (but Space on its button, which clicks it).
-enum class TPictureKey { Left = 1, Right, Home, End, Space };
-
-// The toolkit's side of a picture window.
-class TPictureWindowPeer {
- public:
-  virtual ~TPictureWindowPeer() = default;
-  virtual void SetCaption(const String& caption) = 0;
-  virtual void SetAccessibleName(const String& name) = 0;
-  // The picture, and what a screen reader says of it.
-  virtual void SetPicture(const String& svg, const String& description) = 0;
-  // Shows the window (first beside the form), raises it and gives it the
-  // focus.
-  virtual void ShowAndRaise() = 0;
-  virtual bool Visible() const = 0;
-  // The picture's size in layout pixels.
-  virtual int PictureWidth() const = 0;
-  virtual int PictureHeight() const = 0;
-  // The picture on the clipboard as PNG where the page may put one there;
-  // downloaded as `name`.png or `name`.svg.
-  virtual void CopyAsPng() = 0;
-  virtual void SaveAsPng(const String& name) = 0;
-  virtual void SaveAsSvg(const String& name) = 0;
-  // The row under the picture: a slider from min to max named for screen
-  // readers, and a button; the slider's position, with the text a screen
-  // reader says of it; the button's caption.
-  virtual void ShowSliderRow(const String& slider_name, int min, int max) = 0;
-  virtual void SetSliderValue(int value, const String& value_text) = 0;
-  virtual void SetButtonCaption(const String& caption) = 0;
-  // While on, OnTick hears of every frame the screen shows.
-  virtual void SetTicking(bool on) = 0;
-};
 
 class TPictureWindow : public TObject {
  public:
@@ -59,9 +26,44 @@ class TPictureWindow : public TObject {
 
   TPictureWindowPeer* Peer() const { return peer_.get(); }
 
-  // Asked for the window's menu at a point of the picture, given as
-  // (x, y) of the form, in layout pixels, where the menu opens; the
-  // picture's size changed (redraw it).
+  void SetCaption(const String& caption) { peer_->SetCaption(caption); }
+  void SetAccessibleName(const String& name) { peer_->SetAccessibleName(name); }
+  // The picture, shown at once where the window is on the screen.
+  void SetPicture(const TDrawing& drawing) { peer_->SetPicture(drawing); }
+  // Shows the window (the first time beside the form), raises it and gives
+  // it the focus.
+  void ShowAndRaise() { peer_->ShowAndRaise(); }
+  bool Visible() const { return peer_->Visible(); }
+  // The picture's size in layout pixels.
+  int PictureWidth() const { return peer_->PictureWidth(); }
+  int PictureHeight() const { return peer_->PictureHeight(); }
+
+  // Whether saving asks where, with the formats offered in the dialog
+  // (SaveAs); else each format has its own command (SavePng, SaveSvg).
+  bool SaveAsksWhere() const { return peer_->SaveAsksWhere(); }
+  // The picture as it is now on the clipboard, as PNG; saved as PNG or
+  // SVG, offering or named `name`.
+  void CopyAsPng() { peer_->CopyAsPng(); }
+  void SaveAs(const String& name) { peer_->SaveAs(name); }
+  void SavePng(const String& name) { peer_->SavePng(name); }
+  void SaveSvg(const String& name) { peer_->SaveSvg(name); }
+
+  // The row under the picture: a slider from min to max, stepped by `step`
+  // and paged by `page`, named for screen readers, and a button.
+  void ShowSliderRow(const String& slider_name, int min, int max, int step, int page) {
+    peer_->ShowSliderRow(slider_name, min, max, step, page);
+  }
+  // The slider's position, with the text a screen reader says of it.
+  void SetSliderValue(int value, const String& value_text) {
+    peer_->SetSliderValue(value, value_text);
+  }
+  void SetButtonCaption(const String& caption) { peer_->SetButtonCaption(caption); }
+  // While on, OnTick hears of every frame the screen shows.
+  void SetTicking(bool on) { peer_->SetTicking(on); }
+
+  // Asked for the window's menu at (x, y) of the picture, in layout
+  // pixels, where it opens (TPopupMenu::Popup); the picture's size changed
+  // (redraw it).
   std::function<void(double x, double y)> OnMenu;
   TNotifyEvent OnResize;
   // The slider row: the slider moved by the user to a value; the button
@@ -83,5 +85,3 @@ class TPictureWindow : public TObject {
  private:
   std::unique_ptr<TPictureWindowPeer> peer_;
 };
-
-std::unique_ptr<TPictureWindowPeer> NewPictureWindowPeer(TPictureWindow* owner, TForm* form);

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextBlock>
@@ -13,6 +14,7 @@
 #include "qt_glpanel.h"
 #include "qt_peers.h"
 #include "qt_picturebox.h"
+#include "qt_picturewindow.h"
 
 namespace {
 
@@ -25,19 +27,83 @@ class WholeWidget : public QAccessibleWidget {
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 };
 
-// The view: a picture whose description says what it shows now.
-class ViewAccessible : public WholeWidget {
+// A text inside a picture that is named on its own, at its place there.
+class NameAccessible : public QAccessibleInterface {
  public:
-  explicit ViewAccessible(QtGLPanelPeer* view)
-      : WholeWidget(view, QAccessible::Graphic), view_(view) {}
+  NameAccessible(QWidget* widget, QtDescribedPicture* picture, int index)
+      : widget_(widget), picture_(picture), index_(index) {}
+  bool isValid() const override { return !widget_.isNull(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return widget_ ? widget_->window()->windowHandle() : nullptr; }
+  QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation) const override {
+    return {};
+  }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* parent() const override {
+    return widget_ ? QAccessible::queryAccessibleInterface(widget_.data()) : nullptr;
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Description && view_->Owner() && view_->Owner()->Describe)
-      return view_->Description();
-    return WholeWidget::text(t);
+    if (t != QAccessible::Name || !widget_) return {};
+    return picture_->NameText(index_);
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override { return widget_ ? picture_->NameRect(index_) : QRect(); }
+  QAccessible::Role role() const override { return QAccessible::StaticText; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    state.readOnly = true;
+    return state;
   }
 
  private:
-  QtGLPanelPeer* view_;
+  QPointer<QWidget> widget_;
+  QtDescribedPicture* picture_;
+  int index_;
+};
+
+// A picture (the view, a picture box, a picture window's picture): its
+// description says what it shows now, and the texts in it that are named
+// on their own are its children.
+class PictureAccessible : public QAccessibleWidget {
+ public:
+  PictureAccessible(QWidget* widget, QtDescribedPicture* picture)
+      : QAccessibleWidget(widget, QAccessible::Graphic), picture_(picture) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Description) {
+      const QString described = picture_->PictureDescription();
+      if (!described.isNull()) return described;
+    }
+    return QAccessibleWidget::text(t);
+  }
+  int childCount() const override { return picture_->NameCount(); }
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return QAccessible::accessibleInterface(Names(index + 1)[static_cast<std::size_t>(index)]);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    const std::vector<QAccessible::Id>& ids = Names(childCount());
+    for (int i = 0; i < childCount(); ++i)
+      if (QAccessible::accessibleInterface(ids[static_cast<std::size_t>(i)]) == child) return i;
+    return -1;
+  }
+
+ private:
+  // The names' interfaces, at least `count` of them, made once for the
+  // picture and kept by Qt's cache.
+  const std::vector<QAccessible::Id>& Names(int count) const {
+    while (static_cast<int>(names_.size()) < count) {
+      names_.push_back(QAccessible::registerAccessibleInterface(
+          new NameAccessible(widget(), picture_, static_cast<int>(names_.size()))));
+    }
+    return names_;
+  }
+  QtDescribedPicture* picture_;
+  mutable std::vector<QAccessible::Id> names_;
 };
 
 // The text interfaces of an editable box, over the few operations that
@@ -253,31 +319,18 @@ class MemoAccessible : public TextBoxAccessible {
   QPlainTextEdit* memo_;
 };
 
-// A picture box: a picture whose description says what it shows.
-class PictureBoxAccessible : public WholeWidget {
- public:
-  explicit PictureBoxAccessible(QtPictureBoxPeer* box)
-      : WholeWidget(box, QAccessible::Graphic), box_(box) {}
-  QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Description) return box_->Description();
-    return WholeWidget::text(t);
-  }
-
- private:
-  QtPictureBoxPeer* box_;
-};
-
 QAccessibleInterface* DescribeControl(const QString&, QObject* object) {
   if (!object || !object->isWidgetType()) return nullptr;
   if (auto* spin = dynamic_cast<QtSpinEditPeer*>(object)) return new SpinEditAccessible(spin);
   if (auto* memo = dynamic_cast<QtMemoPeer*>(object)) return new MemoAccessible(memo);
-  if (auto* view = dynamic_cast<QtGLPanelPeer*>(object)) return new ViewAccessible(view);
-  if (auto* box = dynamic_cast<QtPictureBoxPeer*>(object)) return new PictureBoxAccessible(box);
+  if (auto* picture = dynamic_cast<QtDescribedPicture*>(object))
+    return new PictureAccessible(static_cast<QWidget*>(object), picture);
   if (auto* panel = dynamic_cast<QtPanelPeer*>(object))
     return new QAccessibleWidget(panel, QAccessible::Pane);
   // A form: a top-level window of the layer.
   auto* widget = static_cast<QWidget*>(object);
-  if (widget->isWindow() && dynamic_cast<QtFormPeer*>(widget))
+  if (widget->isWindow() &&
+      (dynamic_cast<QtFormPeer*>(widget) || dynamic_cast<QtPictureFrame*>(widget)))
     return new QAccessibleWidget(widget, QAccessible::Window);
   return nullptr;
 }

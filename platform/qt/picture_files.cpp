@@ -11,7 +11,7 @@
 
 #include "dispatch.h"
 #include "forms.h"
-#include "pictures.h"
+#include "peers.h"
 #include "qt_access.h"
 
 void CopyPicture(const QImage& image) {

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QOpenGLContext;
+class QtPictureFrame;
 class QPlainTextEdit;
 class QPushButton;
 class QSlider;
@@ -47,6 +48,11 @@ QToolButton* QtDownButton(const TCSpinEdit* spin);
 QWindow* QtSurface(const TOpenGLPanel* panel);
 QOpenGLContext* QtContext(const TOpenGLPanel* panel);
 QMenu* QtMenu(const TPopupMenu* menu);
+// The form whose window a widget is; null for another widget, and once the
+// form is going.
+TForm* QtForm(const QWidget* window);
+// A picture window's window (qt_picturewindow.h).
+QtPictureFrame* QtPictureWindow(const TPictureWindow* window);
 
 // A frame as an opaque image (RGB32), and back.
 QImage ToQImage(const TRgbaFrame& frame);
@@ -73,6 +79,7 @@ void ShowCompanion(TForm* form, QWidget* window);
 // Wayland still be running 3 s after the application object began to go
 // (0 unless set; a test program sets its tests' result).
 void SetExitCodeIfTeardownHangs(int code);
+int ExitCodeIfTeardownHangs();
 
 // Where a window whose frame has the given size goes beside a form's
 // frame: to its right where there is room on the available area, else to

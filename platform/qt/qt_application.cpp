@@ -40,8 +40,6 @@ void ExitWithZero() {
   _exit(0);
 }
 
-std::atomic<int> g_teardown_exit_code{0};
-
 // The toolkit's Wayland client, taking its connection down, waits for its
 // reader thread, and that thread can be left waiting in the client library
 // for a read that never comes (seen about once in five closes on a loaded
@@ -56,7 +54,7 @@ std::shared_ptr<std::atomic<bool>> EndIfTeardownHangs() {
     std::this_thread::sleep_for(std::chrono::seconds(3));
     if (done->load()) return;
     std::fflush(nullptr);
-    _exit(g_teardown_exit_code.load());
+    _exit(ExitCodeIfTeardownHangs());
   }).detach();
   return done;
 }
@@ -246,8 +244,6 @@ void QtApplicationPeer::EndSession() {
     owner_->Terminate();
 }
 }  // namespace
-
-void SetExitCodeIfTeardownHangs(int code) { g_teardown_exit_code.store(code); }
 
 std::unique_ptr<TApplicationPeer> NewApplicationPeer(TApplication* owner) {
   return std::make_unique<QtApplicationPeer>(owner);

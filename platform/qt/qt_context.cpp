@@ -9,24 +9,6 @@
 
 #include "qt_access.h"
 
-QSurfaceFormat PanelSurfaceFormat() {
-  QSurfaceFormat f;
-  f.setRenderableType(QSurfaceFormat::OpenGL);
-  f.setProfile(QSurfaceFormat::CompatibilityProfile);
-  f.setRedBufferSize(8);
-  f.setGreenBufferSize(8);
-  f.setBlueBufferSize(8);
-  // RGBA drawing needs no alpha in the window itself: with one, a
-  // compositing desktop would show the view as see-through as the alpha
-  // the frame leaves behind.
-  f.setAlphaBufferSize(0);
-  f.setDepthBufferSize(24);
-  f.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-  // Every repaint is presented as soon as it is drawn.
-  f.setSwapInterval(0);
-  return f;
-}
-
 namespace {
 // A context in the panel's format; null when the display gives none.
 std::unique_ptr<QOpenGLContext> MakeContext() {

@@ -61,28 +61,6 @@ void QtFormPeer::BindKey(const String& key, std::function<void()> run) {
   addAction(action);
 }
 
-QRect PlaceBeside(const QRect& formFrame, QSize frame, const QRect& area, int minimumWidth) {
-  constexpr int kGap = 8;
-  const int h = std::min(frame.height(), area.height());
-  const int top = std::clamp(formFrame.top(), area.top(), area.top() + area.height() - h);
-  const int right = formFrame.left() + formFrame.width() + kGap;  // the first column on the right
-  const int roomRight = area.left() + area.width() - right;
-  const int roomLeft = formFrame.left() - kGap - area.left();
-  const int w = frame.width();
-  if (roomRight >= w) return {right, top, w, h};
-  if (roomLeft >= w) return {formFrame.left() - kGap - w, top, w, h};
-  if (std::max(roomRight, roomLeft) >= minimumWidth) {
-    if (roomRight >= roomLeft) return {right, top, roomRight, h};
-    return {area.left(), top, roomLeft, h};
-  }
-  const int fit = std::min(w, area.width());
-  return {area.left() + area.width() - fit, top, fit, h};
-}
-
-void ShowCompanion(TForm* form, QWidget* window) {
-  if (auto* peer = PeerOf<QtFormPeer>(form)) peer->ShowCompanion(window);
-}
-
 void QtFormPeer::ShowCompanion(QWidget* window) {
   const bool known = std::any_of(companions_.begin(), companions_.end(),
                                  [window](const QPointer<QWidget>& w) { return w == window; });

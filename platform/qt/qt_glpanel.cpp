@@ -127,11 +127,6 @@ std::unique_ptr<TGLPanelPeer> NewGLPanelPeer(TOpenGLPanel* owner, TControl* pare
 }
 
 // A panel's peer is always the Qt one.
-QWindow* QtSurface(const TOpenGLPanel* panel) { return PeerOf<QtGLPanelPeer>(panel)->Surface(); }
-QOpenGLContext* QtContext(const TOpenGLPanel* panel) {
-  return PeerOf<QtGLPanelPeer>(panel)->Context();
-}
-
 QWindow* QtGLPanelPeer::Surface() const { return surface_; }
 
 QString QtGLPanelPeer::Description() const {

@@ -20,7 +20,7 @@ namespace korvex_platform_detail {
 class GLSurfaceWindow;
 }
 
-class QtGLPanelPeer : public QtPeer<QFrame, TGLPanelPeer, TOpenGLPanel> {
+class QtGLPanelPeer : public QtPeer<QFrame, TGLPanelPeer, TOpenGLPanel>, public QtDescribedPicture {
  public:
   QtGLPanelPeer(TOpenGLPanel* owner, TControl* parent);
   ~QtGLPanelPeer() override;
@@ -42,6 +42,10 @@ class QtGLPanelPeer : public QtPeer<QFrame, TGLPanelPeer, TOpenGLPanel> {
   QWindow* Surface() const;
   // What the view shows, for screen readers.
   QString Description() const;
+  // What the view shows, while the program describes it.
+  QString PictureDescription() const override {
+    return Owner() && Owner()->Describe ? Description() : QString();
+  }
 
  protected:
   void resizeEvent(QResizeEvent* e) override;

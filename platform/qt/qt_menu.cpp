@@ -2,56 +2,42 @@
 // with its own loop.
 #include <QAction>
 #include <QKeySequence>
-#include <QMenu>
 #include <QPointF>
-#include <QPointer>
 
-#include "menus.h"
-#include "qt_access.h"
+#include "qt_peers.h"
+#include "qt_picturewindow.h"
 
-namespace {
-class QtMenuPeer : public TMenuPeer {
- public:
-  QtMenuPeer(TPopupMenu* owner, TControl* window_owner)
-      : owner_(owner), menu_(new QMenu(QtWidget(window_owner))) {}
-  ~QtMenuPeer() override { delete menu_.data(); }
+QtMenuPeer::QtMenuPeer(TPopupMenu* owner, TControl* window_owner)
+    : owner_(owner), menu_(new QMenu(QtWidget(window_owner))) {}
 
-  QMenu* Menu() const { return menu_; }
+QtMenuPeer::~QtMenuPeer() { delete menu_.data(); }
 
-  void SetAccessibleName(const String& name) override { menu_->setAccessibleName(QStr(name)); }
-
-  void AddItem(const String& caption, const String& shortcut, bool enabled) override {
-    QAction* item = menu_->addAction(QStr(caption));
-    const int index = items_++;
-    QObject::connect(item, &QAction::triggered, menu_,
-                     [this, index] { owner_->DoItemPicked(index); });
-    item->setEnabled(enabled);
-    if (!shortcut.empty()) {
-      item->setShortcut(QKeySequence(QStr(shortcut), QKeySequence::PortableText));
-      item->setShortcutContext(Qt::WidgetShortcut);
-      item->setShortcutVisibleInContextMenu(true);
-    }
+void QtMenuPeer::AddItem(const String& caption, const String& shortcut, bool enabled) {
+  QAction* item = menu_->addAction(QStr(caption));
+  const int index = items_++;
+  QObject::connect(item, &QAction::triggered, menu_,
+                   [this, index] { owner_->DoItemPicked(index); });
+  item->setEnabled(enabled);
+  if (!shortcut.empty()) {
+    item->setShortcut(QKeySequence(QStr(shortcut), QKeySequence::PortableText));
+    item->setShortcutContext(Qt::WidgetShortcut);
+    item->setShortcutVisibleInContextMenu(true);
   }
+}
 
-  void AddSeparator() override { menu_->addSeparator(); }
+void QtMenuPeer::Popup(TControl* control, double x, double y) {
+  menu_->exec(QtWidget(control)->mapToGlobal(QPointF(x, y).toPoint()));
+}
 
-  void Popup(TControl* control, double x, double y) override {
-    menu_->exec(QtWidget(control)->mapToGlobal(QPointF(x, y).toPoint()));
-  }
-
- private:
-  TPopupMenu* owner_;
-  // Goes with its window, if that goes first.
-  QPointer<QMenu> menu_;
-  int items_ = 0;
-};
-}  // namespace
+void QtMenuPeer::PopupOver(TPictureWindow* window, double x, double y) {
+  QtPictureFrame* frame = QtPictureWindow(window);
+  if (!frame || !menu_) return;
+  // A menu of that window: where a compositor places popups by their
+  // parent window, it opens over the picture.
+  menu_->setParent(frame->View(), menu_->windowFlags());
+  menu_->exec(frame->View()->mapToGlobal(QPointF(x, y).toPoint()));
+}
 
 std::unique_ptr<TMenuPeer> NewMenuPeer(TPopupMenu* owner, TControl* window_owner) {
   return std::make_unique<QtMenuPeer>(owner, window_owner);
-}
-
-QMenu* QtMenu(const TPopupMenu* menu) {
-  auto* peer = dynamic_cast<QtMenuPeer*>(menu->Peer());
-  return peer ? peer->Menu() : nullptr;
 }

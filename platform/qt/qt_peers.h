@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -19,11 +20,29 @@
 #include "control.h"
 #include "cspin.h"
 #include "forms.h"
+#include "menus.h"
 #include "peers.h"
 #include "qt_access.h"
 #include "stdctrls.h"
 
 class TTitleFrame;
+
+// A widget showing a picture a screen reader describes (the view, a picture
+// box, a picture window's picture): the one accessible picture of
+// accessibility.cpp asks it what to say, and for the texts in it that are
+// named on their own.
+class QtDescribedPicture {
+ public:
+  virtual ~QtDescribedPicture() = default;
+  // What a screen reader says of the picture; a null string for the
+  // widget's own description.
+  virtual QString PictureDescription() const = 0;
+  // The texts named on their own, in reading order, and where each is on
+  // the screen.
+  virtual int NameCount() const { return 0; }
+  virtual QString NameText(int) const { return {}; }
+  virtual QRect NameRect(int) const { return {}; }
+};
 
 // The Qt peer of a control, of the class asked for; null for another.
 template <class P>
@@ -233,4 +252,26 @@ class QtFormPeer : public QtPeer<QWidget, TFormPeer, TForm> {
   TTitleFrame* own_frame_ = nullptr;
   // The windows ShowCompanion has shown.
   std::vector<QPointer<QWidget>> companions_;
+};
+
+// The peer of a popup menu: a QMenu of the window it belongs to, run with
+// its own loop.
+class QtMenuPeer : public TMenuPeer {
+ public:
+  QtMenuPeer(TPopupMenu* owner, TControl* window_owner);
+  ~QtMenuPeer() override;
+
+  QMenu* Menu() const { return menu_; }
+
+  void SetAccessibleName(const String& name) override { menu_->setAccessibleName(QStr(name)); }
+  void AddItem(const String& caption, const String& shortcut, bool enabled) override;
+  void AddSeparator() override { menu_->addSeparator(); }
+  void Popup(TControl* control, double x, double y) override;
+  void PopupOver(TPictureWindow* window, double x, double y) override;
+
+ private:
+  TPopupMenu* owner_;
+  // Goes with its window, if that goes first.
+  QPointer<QMenu> menu_;
+  int items_ = 0;
 };

@@ -8,12 +8,14 @@
 #include "picturebox.h"
 #include "qt_peers.h"
 
-class QtPictureBoxPeer : public QtPeer<QWidget, TPictureBoxPeer, TPictureBox> {
+class QtPictureBoxPeer : public QtPeer<QWidget, TPictureBoxPeer, TPictureBox>,
+                         public QtDescribedPicture {
  public:
   QtPictureBoxPeer(TPictureBox* owner, TControl* parent);
   void SetPicture(const String& svg) override;
   void SetDescription(const String& text) override;
   QString Description() const { return description_; }
+  QString PictureDescription() const override { return description_; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;

@@ -1,6 +1,6 @@
 // The process's set-up on the desktop, once the toolkit has started and
 // before the first form is made.
-#include "startup.h"
+#include "peers.h"
 
 #include "accessibility.h"
 #include "qt_context.h"

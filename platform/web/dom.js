@@ -930,7 +930,8 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Opens a menu at (x, y) of a control's element.  `items`: the menu's
+  // Opens a menu at (x, y) of a control's element (of a picture window's
+  // picture).  `items`: the menu's
   // name, then one line an item ("1Caption\tF3", "0..." disabled, "-" a
   // separator).  The item picked is sent as MENU_ITEM to `token`.
   kx_menu_open__deps: ['$KX'],
@@ -938,7 +939,7 @@ mergeInto(LibraryManager.library, {
     var lines = UTF8ToString(itemsPtr).split('\n');
     var old = document.querySelector('.kx-menu');
     if (old) old.kxClose();
-    var host = KX.elements[control];
+    var host = KX.elements[control].kxPicture || KX.elements[control];
     var menu = document.createElement('div');
     menu.className = 'kx-menu';
     menu.setAttribute('role', 'menu');
@@ -1040,14 +1041,8 @@ mergeInto(LibraryManager.library, {
     KX.elements.push(win);
     win.dataset.kx = id;
     document.getElementById('korvex').appendChild(win);
-    // A request for the menu at (x, y) of the picture, told in the main
-    // window's layout pixels, where the menu is placed.
-    var request = function(x, y) {
-      var form = document.querySelector('#korvex > .kx-form');
-      var f = form.getBoundingClientRect(), p = picture.getBoundingClientRect();
-      var scale = form.offsetWidth ? f.width / form.offsetWidth : 1;
-      KX.send(id, KX.MENU_REQUEST, (p.left - f.left) / scale + x, (p.top - f.top) / scale + y);
-    };
+    // A request for the menu at (x, y) of the picture, where it opens.
+    var request = function(x, y) { KX.send(id, KX.MENU_REQUEST, x, y); };
     close.addEventListener('click', function() { win.hidden = true; });
     win.addEventListener('keydown', function(e) {
       if (e.key === 'Escape') {

@@ -82,6 +82,7 @@ class ElementPeer {
 };
 
 int ElementOf(TControl* c);
+int ElementOf(TPictureWindow* window);
 
 // What every control's element does.
 template <class Interface>
@@ -486,6 +487,9 @@ class MenuPeer : public TMenuPeer, public ElementPeer {
   void Popup(TControl* control, double x, double y) override {
     kx_menu_open(ElementOf(control), x, y, (name_ + "\n" + items_).c_str(), Id());
   }
+  void PopupOver(TPictureWindow* window, double x, double y) override {
+    kx_menu_open(ElementOf(window), x, y, (name_ + "\n" + items_).c_str(), Id());
+  }
   void Event(int kind, double a, double) override {
     if (kind == kMenuItem) owner_->DoItemPicked(static_cast<int>(a));
   }
@@ -546,17 +550,23 @@ class PictureWindowPeer : public TPictureWindowPeer, public ElementPeer {
     name_ = name;
     kx_picture_caption(Id(), caption_.c_str(), name_.c_str());
   }
-  void SetPicture(const String& svg, const String& description) override {
-    kx_picture_set(Id(), svg.c_str(), description.c_str());
+  // The page shows the picture's SVG.
+  void SetPicture(const TDrawing& drawing) override {
+    const String svg = drawing.svg ? drawing.svg() : String();
+    kx_picture_set(Id(), svg.c_str(), drawing.description.c_str());
   }
   void ShowAndRaise() override { kx_picture_show(Id()); }
   bool Visible() const override { return kx_picture_visible(Id()) != 0; }
   int PictureWidth() const override { return kx_picture_size(Id()) >> 16; }
   int PictureHeight() const override { return kx_picture_size(Id()) & 0xFFFF; }
+  // A page downloads what it saves: one command a format.
+  bool SaveAsksWhere() const override { return false; }
   void CopyAsPng() override { kx_picture_export(Id(), 0, ""); }
-  void SaveAsPng(const String& name) override { kx_picture_export(Id(), 1, name.c_str()); }
-  void SaveAsSvg(const String& name) override { kx_picture_export(Id(), 2, name.c_str()); }
-  void ShowSliderRow(const String& slider_name, int min, int max) override {
+  void SaveAs(const String& name) override { SavePng(name); }
+  void SavePng(const String& name) override { kx_picture_export(Id(), 1, name.c_str()); }
+  void SaveSvg(const String& name) override { kx_picture_export(Id(), 2, name.c_str()); }
+  // A range input steps by one; its keys are the window's.
+  void ShowSliderRow(const String& slider_name, int min, int max, int, int) override {
     kx_picture_slider_row(Id(), slider_name.c_str(), min, max);
   }
   void SetSliderValue(int value, const String& value_text) override {
@@ -580,6 +590,10 @@ class PictureWindowPeer : public TPictureWindowPeer, public ElementPeer {
   String caption_;
   String name_;
 };
+
+int ElementOf(TPictureWindow* window) {
+  return static_cast<PictureWindowPeer*>(window->Peer())->Id();
+}
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 // a page write a picture there, and saved as a PNG file the browser
 // downloads.
 #include "dom.h"
-#include "pictures.h"
+#include "peers.h"
 
 void CopyFrameToClipboard(const TRgbaFrame& frame) {
   if (frame.IsNull()) return;

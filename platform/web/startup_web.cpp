@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "dom.h"
-#include "startup.h"
+#include "peers.h"
 #include "sysutils.h"
 
 void PrepareStartUp() {

@@ -19,8 +19,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "epure_window.h"
+#include "epure_companion.h"
 #include "main_window_fixture.h"
+#include "qt_picturewindow.h"
+#include "scene.h"
 #include "view_state.h"
 
 namespace {
@@ -54,12 +56,21 @@ class EpureWindowTest : public MainWindowTest {
       spin->SetValue(v);
     }
     QTest::keyClick(QtWidget(Form1), Qt::Key_F3);
-    window = TheEpureWindow();
+    epure = TheEpureWindow();
+    ASSERT_NE(epure, nullptr);
+    window = QtPictureWindow(&epure->Window());
     ASSERT_NE(window, nullptr);
+    view = window->View();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
   }
-  EpureWindow* window = nullptr;
+  // The window as the program sees it, and on the screen.
+  EpureWindow* epure = nullptr;
+  QtPictureFrame* window = nullptr;
+  QtPictureView* view = nullptr;
 };
+
+// The projections' colours, as the view draws their markers.
+QColor Colour(std::int32_t rgb) { return QColor(QRgb(rgb)); }
 
 TEST_F(EpureWindowTest, F3OpensOneWindowAndRaisesItAgain) {
   EXPECT_EQ(window->windowTitle(), "Эпюр точки A");
@@ -68,20 +79,21 @@ TEST_F(EpureWindowTest, F3OpensOneWindowAndRaisesItAgain) {
   // Asked again, from the main window or its view's menu: the same window.
   ASSERT_TRUE(Activate(Form1));
   QTest::keyClick(QtWidget(Form1), Qt::Key_F3);
-  EXPECT_EQ(TheEpureWindow(), window);
+  EXPECT_EQ(TheEpureWindow(), epure);
   // Closed, it leaves the main window; opened again, it is the same one.
   window->close();
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(QtWidget(Form1)->isVisible());
   ASSERT_TRUE(Activate(Form1));
   QTest::keyClick(QtWidget(Form1), Qt::Key_F3);
-  EXPECT_EQ(TheEpureWindow(), window);
+  EXPECT_EQ(TheEpureWindow(), epure);
+  EXPECT_EQ(QtPictureWindow(&epure->Window()), window);
   EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
 }
 
 TEST_F(EpureWindowTest, TheContextMenuKeysOpenItsMenuAtTheDrawingsCentre) {
   ASSERT_TRUE(Activate(window));
-  const QPoint centre = window->View()->mapToGlobal(window->View()->rect().center());
+  const QPoint centre = view->mapToGlobal(view->rect().center());
   for (auto [key, modifiers] :
        {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
     QString opened;
@@ -102,7 +114,6 @@ TEST_F(EpureWindowTest, TheContextMenuKeysOpenItsMenuAtTheDrawingsCentre) {
 }
 
 TEST_F(EpureWindowTest, FollowsEveryChangeOfACoordinateRightAfterTheView) {
-  EpureView* view = window->View();
   PaintProbe probe;
   view->installEventFilter(&probe);
   ASSERT_TRUE(Activate(Form1));
@@ -147,24 +158,25 @@ TEST_F(EpureWindowTest, FollowsEveryChangeOfACoordinateRightAfterTheView) {
     // view's frame for it.
     EXPECT_GT(probe.paints, paints);
     EXPECT_GT(probe.framesAtPaint, frames);
-    const epure::Drawing d = view->Layout();
+    const epure::Drawing d = epure->Layout();
     const epure::Drawing want = epure::Layout(c.x, c.y, c.z, view->width(), view->height());
     EXPECT_DOUBLE_EQ(d.a1.x, want.a1.x);
     EXPECT_DOUBLE_EQ(d.a1.y, want.a1.y);
     EXPECT_DOUBLE_EQ(d.a3.x, want.a3.x);
     EXPECT_DOUBLE_EQ(d.a3.y, want.a3.y);
-    EXPECT_EQ(view->Description().toStdString(), epure::Description(c.x, c.y, c.z));
+    EXPECT_EQ(epure->Description(), epure::Description(c.x, c.y, c.z));
+    EXPECT_EQ(view->PictureDescription().toStdString(), epure->Description());
   }
 
   // The angles and the grid leave it alone.
   const int paints = probe.paints;
-  const QString described = view->Description();
+  const std::string described = epure->Description();
   Form1->TrackBar1->SetPosition(100);
   Retype(Form1->Edit2, "200");
   Form1->CheckBox1->SetChecked(false);
   QTest::qWait(50);
   EXPECT_EQ(probe.paints, paints);
-  EXPECT_EQ(view->Description(), described);
+  EXPECT_EQ(epure->Description(), described);
 }
 
 TEST_F(EpureWindowTest, AHugeTypedCoordinateDrawsAtOnce) {
@@ -182,14 +194,13 @@ TEST_F(EpureWindowTest, AHugeTypedCoordinateDrawsAtOnce) {
   QTest::keyClicks(spin, "147483648");
   EXPECT_EQ(spin->Text(), "-2147483648");
   EXPECT_LT(timer.elapsed(), 2000);
-  EXPECT_EQ(window->View()->Description(),
-            "A₁ (20; 40), A₂ (20; -2.14748e+09), A₃ (40; -2.14748e+09)");
-  EXPECT_FALSE(window->View()->Picture().isNull());
-  EXPECT_FALSE(window->View()->SvgBytes().isEmpty());
+  EXPECT_EQ(epure->Description(), "A₁ (20; 40), A₂ (20; -2.14748e+09), A₃ (40; -2.14748e+09)");
+  EXPECT_FALSE(view->Picture().isNull());
+  EXPECT_FALSE(epure->Svg().empty());
 }
 
 TEST_F(EpureWindowTest, ScreenReadersSeeAPictureWithTheProjections) {
-  QAccessibleInterface* image = QAccessible::queryAccessibleInterface(window->View());
+  QAccessibleInterface* image = QAccessible::queryAccessibleInterface(view);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->role(), QAccessible::Graphic);
   EXPECT_FALSE(image->text(QAccessible::Name).isEmpty());
@@ -201,8 +212,7 @@ TEST_F(EpureWindowTest, ScreenReadersSeeAPictureWithTheProjections) {
   EXPECT_EQ(frame->role(), QAccessible::Window);
 }
 
-// The circles of the SVG file: each <circle>'s centre and the fill of
-// the group it is in.
+// The circles of the SVG file: each <circle>'s centre, radius and fill.
 struct SvgCircle {
   double cx, cy, r;
   QString fill;
@@ -210,38 +220,27 @@ struct SvgCircle {
 
 std::vector<SvgCircle> Circles(const QString& svg) {
   std::vector<SvgCircle> out;
-  static const QRegularExpression group(R"re(<g [^>]*fill="(#[0-9a-fA-F]{6})"[^>]*>)re");
-  static const QRegularExpression ellipse(
-      R"re(<circle cx="([-0-9.e]+)" cy="([-0-9.e]+)" r="([-0-9.e]+)")re");
-  QString fill;
-  for (qsizetype at = 0;;) {
-    const auto g = group.match(svg, at);
-    const auto e = ellipse.match(svg, at);
-    if (!e.hasMatch()) break;
-    if (g.hasMatch() && g.capturedStart() < e.capturedStart()) {
-      fill = g.captured(1).toLower();
-      at = g.capturedEnd();
-      continue;
-    }
-    out.push_back(
-        {e.captured(1).toDouble(), e.captured(2).toDouble(), e.captured(3).toDouble(), fill});
-    at = e.capturedEnd();
+  static const QRegularExpression circle(
+      R"re(<circle [^>]*cx="([-0-9.e]+)" cy="([-0-9.e]+)" r="([-0-9.e]+)" fill="(#[0-9a-fA-F]{6})")re");
+  for (auto m = circle.globalMatch(svg); m.hasNext();) {
+    const auto c = m.next();
+    out.push_back({c.captured(1).toDouble(), c.captured(2).toDouble(), c.captured(3).toDouble(),
+                   c.captured(4).toLower()});
   }
   return out;
 }
 
 TEST_F(EpureWindowTest, TheSvgHoldsTheCirclesWhereTheScreenHasThem) {
   Form1->CSpinEdit1->SetValue(70);
-  EpureView* view = window->View();
   ASSERT_TRUE(Activate(window));
   // Flat, and halfway (End, then 9 steps of 5° back).
   for (int lefts : {0, 9}) {
     SCOPED_TRACE(lefts);
     QTest::keyClick(window, Qt::Key_End);
     for (int i = 0; i < lefts; ++i) QTest::keyClick(window, Qt::Key_Left);
-    ASSERT_EQ(view->Fold(), 90.0 - 5 * lefts);
-    const QString svg = QString::fromUtf8(view->SvgBytes());
-    const epure::FoldDrawing d = view->Drawing();
+    ASSERT_EQ(epure->Fold(), 90.0 - 5 * lefts);
+    const QString svg = QString::fromStdString(epure->Svg());
+    const epure::FoldDrawing d = epure->Drawing();
     ASSERT_TRUE(
         svg.contains(QString("viewBox=\"0 0 %1 %2\"").arg(view->width()).arg(view->height())))
         << svg.left(600).toStdString();
@@ -254,8 +253,8 @@ TEST_F(EpureWindowTest, TheSvgHoldsTheCirclesWhereTheScreenHasThem) {
     const struct {
       const char* item;
       QColor colour;
-    } want[] = {{"a1", EpureA1Colour()}, {"a2", EpureA2Colour()}, {"a3", EpureA3Colour()}};
-    const QImage picture = window->View()->Picture();
+    } want[] = {{"a1", Colour(kColourA1)}, {"a2", Colour(kColourA2)}, {"a3", Colour(kColourA3)}};
+    const QImage picture = view->Picture();
     const qreal ratio = picture.devicePixelRatio();
     for (const auto& w : want) {
       SCOPED_TRACE(w.item);
@@ -272,18 +271,17 @@ TEST_F(EpureWindowTest, TheSvgHoldsTheCirclesWhereTheScreenHasThem) {
 }
 
 TEST_F(EpureWindowTest, TheSliderKeysAndButtonBringThePlanesTogether) {
-  EpureView* view = window->View();
   QSlider* slider = window->Slider();
-  QPushButton* button = window->PlayButton();
+  QPushButton* button = window->Button();
   const QString flat = "A₁ (20; 40), A₂ (20; 60), A₃ (40; 60)";
   // It opens flat.
   EXPECT_EQ(slider->accessibleName(), "Совмещение плоскостей");
   EXPECT_EQ(slider->minimum(), 0);
   EXPECT_EQ(slider->maximum(), 90);
   EXPECT_EQ(slider->value(), 90);
-  EXPECT_EQ(view->Fold(), 90.0);
+  EXPECT_EQ(epure->Fold(), 90.0);
   EXPECT_EQ(button->text(), "Вернуть");
-  EXPECT_EQ(view->Description(), flat);
+  EXPECT_EQ(epure->Description(), flat.toStdString());
   QAccessibleInterface* value = QAccessible::queryAccessibleInterface(slider);
   ASSERT_NE(value, nullptr);
   ASSERT_NE(value->valueInterface(), nullptr);
@@ -301,42 +299,41 @@ TEST_F(EpureWindowTest, TheSliderKeysAndButtonBringThePlanesTogether) {
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, s.key);
     EXPECT_EQ(slider->value(), s.degrees);
     EXPECT_EQ(value->valueInterface()->currentValue().toInt(), s.degrees);
-    EXPECT_EQ(view->Fold(), s.degrees);
+    EXPECT_EQ(epure->Fold(), s.degrees);
     EXPECT_EQ(button->text(), s.button);
-    EXPECT_EQ(view->Description(),
+    EXPECT_EQ(QString::fromStdString(epure->Description()),
               s.degrees == 90 ? flat : QString("Совмещение %1°. ").arg(s.degrees) + flat);
   }
   // The slider moved by the user.
   slider->triggerAction(QAbstractSlider::SliderPageStepSub);
-  EXPECT_EQ(view->Fold(), 70.0);
+  EXPECT_EQ(epure->Fold(), 70.0);
 
   // The button plays it on to 90; Space back to 0, in about 2.5 s.  (What
   // a screen reader hears on the way: tests/e2e/epure_atspi.py.)
   EXPECT_EQ(button->text(), "Совместить");
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(button->text(), "Пауза");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return view->Fold() == 90.0; }, 6000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return epure->Fold() == 90.0; }, 6000));
   EXPECT_EQ(button->text(), "Вернуть");
   EXPECT_EQ(slider->value(), 90);
-  EXPECT_EQ(view->Description(), flat);
+  EXPECT_EQ(epure->Description(), flat.toStdString());
   QElapsedTimer clock;
   clock.start();
   QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window,
                   Qt::Key_Space);
   EXPECT_EQ(button->text(), "Пауза");
   QTest::qWait(300);
-  EXPECT_GT(view->Fold(), 0.0);
-  EXPECT_LT(view->Fold(), 90.0);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return view->Fold() == 0.0; }, 6000));
+  EXPECT_GT(epure->Fold(), 0.0);
+  EXPECT_LT(epure->Fold(), 90.0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return epure->Fold() == 0.0; }, 6000));
   EXPECT_GT(clock.elapsed(), 2000);
   EXPECT_EQ(button->text(), "Совместить");
   EXPECT_EQ(slider->value(), 0);
-  EXPECT_EQ(view->Description(), "Совмещение 0°. " + flat);
+  EXPECT_EQ(QString::fromStdString(epure->Description()), "Совмещение 0°. " + flat);
   QTest::keyClick(window, Qt::Key_End);
 }
 
 TEST_F(EpureWindowTest, BelowNinetyTheAnglesTurnItAndFlatItNamesTheTextbooksNames) {
-  EpureView* view = window->View();
   QAccessibleInterface* image = QAccessible::queryAccessibleInterface(view);
   ASSERT_NE(image, nullptr);
   // Flat: the names, as a screen reader reads them.
@@ -351,12 +348,12 @@ TEST_F(EpureWindowTest, BelowNinetyTheAnglesTurnItAndFlatItNamesTheTextbooksName
   EXPECT_EQ(image->childCount(), 0);
   PaintProbe probe;
   view->installEventFilter(&probe);
-  const epure::Pt before = view->Drawing().Find("a")->points[0];
+  const epure::Pt before = epure->Drawing().Find("a")->points[0];
   const int paints = probe.paints;
   const int turned = (Form1->TrackBar1->Position() + 70) % 360;
   Form1->TrackBar1->SetPosition(turned);
   EXPECT_GT(probe.paints, paints);
-  const epure::Pt after = view->Drawing().Find("a")->points[0];
+  const epure::Pt after = epure->Drawing().Find("a")->points[0];
   EXPECT_GT(std::hypot(after.x - before.x, after.y - before.y), 5.0);
   const epure::FoldDrawing want =
       epure::Fold(20, 40, 60, turned, viewState.rotY, 0, view->width(), view->height());
@@ -414,7 +411,8 @@ TEST(EpurePlacement, BesideTheMainWindowOnTheAvailableArea) {
 TEST(EpureWindowLifetime, GoesWithTheMainWindow) {
   ASSERT_TRUE(ShowMainWindow());
   ShowEpureWindow(Form1);
-  QPointer<EpureWindow> window = TheEpureWindow();
+  ASSERT_NE(TheEpureWindow(), nullptr);
+  QPointer<QtPictureFrame> window = QtPictureWindow(&TheEpureWindow()->Window());
   ASSERT_FALSE(window.isNull());
   Application->FreeForm(Form1);
   Form1 = nullptr;

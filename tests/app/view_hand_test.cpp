@@ -13,11 +13,12 @@
 #include <QTimer>
 #include <utility>
 
-#include "epure_window.h"
+#include "epure_companion.h"
 #include "gui_support.h"
 #include "main_window.h"
 #include "main_window_fixture.h"
-#include "picture.h"
+#include "picture_files.h"
+#include "qt_picturewindow.h"
 #include "view_hand.h"
 #include "view_state.h"
 #include "wiring.h"
@@ -199,7 +200,7 @@ TEST_F(ViewPicture, TheEpureIsPickedFromTheMenuByKeys) {
   });
   QTest::keyClick(QtWidget(Form1->Edit2), Qt::Key_F10, Qt::ShiftModifier);
   ASSERT_NE(TheEpureWindow(), nullptr);
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(TheEpureWindow(), 5000));
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(QtPictureWindow(&TheEpureWindow()->Window()), 5000));
 }
 
 TEST_F(ViewPicture, CopiedAndSavedPicturesAreThePresentedFrame) {

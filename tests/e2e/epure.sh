@@ -164,13 +164,13 @@ args = sys.argv[2:]
 screen = {args[i]: (float(args[i + 1]), float(args[i + 2])) for i in range(0, len(args), 3)}
 colours = {"#00001f": "A1", "#00000a": "A2", "#000005": "A3", "#ff0000": "A"}
 found = {}
-for fill, body in re.findall(r'<g [^>]*?fill="(#[0-9a-fA-F]{6})"[^>]*>(.*?)</g>', svg, re.S):
-    for cx, cy, r in re.findall(r'<circle cx="([-0-9.e]+)" cy="([-0-9.e]+)" r="([-0-9.e]+)"', body):
-        name = colours.get(fill.lower())
-        if name is None:
-            continue  # the axis points' marks
-        assert name not in found, f"two circles filled {fill}"
-        found[name] = (float(cx), float(cy))
+circle = r'<circle [^>]*?cx="([-0-9.e]+)" cy="([-0-9.e]+)" r="([-0-9.e]+)" fill="(#[0-9a-fA-F]{6})"'
+for cx, cy, r, fill in re.findall(circle, svg):
+    name = colours.get(fill.lower())
+    if name is None:
+        continue  # the axis points' marks
+    assert name not in found, f"two circles filled {fill}"
+    found[name] = (float(cx), float(cy))
 assert sorted(found) == sorted(screen), f"circles: {found}"
 for name, (x, y) in found.items():
     sx, sy = screen[name]

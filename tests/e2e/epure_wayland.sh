@@ -130,10 +130,9 @@ svg = open(sys.argv[1], encoding="utf-8").read()
 s1x, s1y, s2x, s2y, s3x, s3y = map(float, sys.argv[2:])
 colours = {"#00001f": "A1", "#00000a": "A2", "#000005": "A3"}
 found = {}
-for fill, body in re.findall(r'<g [^>]*?fill="(#[0-9a-fA-F]{6})"[^>]*>(.*?)</g>', svg, re.S):
-    for cx, cy in re.findall(r'<circle cx="([-0-9.e]+)" cy="([-0-9.e]+)"', body):
-        if fill.lower() in colours:
-            found[colours[fill.lower()]] = (float(cx), float(cy))
+for cx, cy, fill in re.findall(r'<circle [^>]*?cx="([-0-9.e]+)" cy="([-0-9.e]+)" r="[-0-9.e]+" fill="(#[0-9a-fA-F]{6})"', svg):
+    if fill.lower() in colours:
+        found[colours[fill.lower()]] = (float(cx), float(cy))
 assert sorted(found) == ["A1", "A2", "A3"], f"circles: {found}"
 w, h = map(float, re.search(r'viewBox="0 0 ([0-9.]+) ([0-9.]+)"', svg).groups())
 # The screen's circles taken to the épure's client area by A2, whose place
