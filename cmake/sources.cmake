@@ -45,12 +45,17 @@ list(APPEND KORVEX_LAYER_SOURCES ${KORVEX_NUMBER_READER_SOURCES})
 # its peer) and the page's side, over its elements.
 korvex_sources(KORVEX_PAGE_LAYER_SOURCES platform picturewindow.h picturewindow.cpp)
 korvex_sources(page_side platform/web
-  dom.h peers_web.cpp pictures_web.cpp startup_web.cpp courselink_web.cpp)
+  dom.h peers_web.h
+  controls_web.cpp form_web.cpp glpanel_web.cpp menu_web.cpp picturebox_web.cpp
+  picturewindow_web.cpp application_web.cpp
+  pictures_web.cpp startup_web.cpp courselink_web.cpp)
 list(APPEND KORVEX_PAGE_LAYER_SOURCES ${page_side})
 unset(page_side)
 # The page's side in JavaScript: the libraries emcc links, each with
 # --js-library.
-korvex_sources(KORVEX_PAGE_JS_LIBRARIES platform/web dom.js courselink.js)
+korvex_sources(KORVEX_PAGE_JS_LIBRARIES platform/web
+  dom_base.js dom_controls.js dom_boxes.js dom_canvas.js dom_menu.js dom_frames.js dom_picture.js
+  courselink.js)
 
 # The program written against the layer's neutral headers, which both the
 # desktop and the page build (the entry point, main.cpp, aside).
