@@ -154,8 +154,10 @@ std::unique_ptr<TPopupMenu> EpureWindow::MakeMenu() {
   if (window_.SaveAsksWhere()) {
     menu->AddItem(kSavePictureItem, TNotifyEvent([this](TObject*) { window_.SaveAs("epure"); }));
   } else {
-    menu->AddItem("Сохранить как PNG", TNotifyEvent([this](TObject*) { window_.SavePng("epure"); }));
-    menu->AddItem("Сохранить как SVG", TNotifyEvent([this](TObject*) { window_.SaveSvg("epure"); }));
+    menu->AddItem("Сохранить как PNG",
+                  TNotifyEvent([this](TObject*) { window_.SavePng("epure"); }));
+    menu->AddItem("Сохранить как SVG",
+                  TNotifyEvent([this](TObject*) { window_.SaveSvg("epure"); }));
   }
   return menu;
 }

@@ -8,7 +8,7 @@ in one headless chromium (tests/web/korvex_web.py's browser: SwiftShader's
 WebGL), one warm-up load each and then RUNS each, every load a fresh one
 with the browser's cache switched off.  The time of a load is the time from
 the navigation's start to the mark 'korvex-first-frame' that both programs
-set when the view's first frame is drawn (platform/web/peers_web.cpp for
+set when the view's first frame is drawn (platform/web/glpanel_web.cpp for
 the page, bench/web_reference/main.cpp for the reference).  Prints each
 load, the medians and their ratio, and the sizes: the site's files on disk,
 what the browser loaded, and the files gzipped (for information: the server

@@ -9,6 +9,6 @@
 #pragma once
 
 // Registers the descriptions above with the toolkit; PrepareStartUp
-// (startup.h) calls it once at start-up.  No other unit of the layer
+// (peers.h) calls it once at start-up.  No other unit of the layer
 // includes this one, which knows them all.
 void InstallControlAccessibility();

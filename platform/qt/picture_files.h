@@ -1,6 +1,6 @@
 // A window's picture for other programs on the desktop: on the clipboard,
-// or in a file chosen with the save dialog.  Also what pictures.h offers
-// for a frame.
+// or in a file chosen with the save dialog.  Also what peers.h offers for a
+// frame.
 #pragma once
 
 #include <QByteArray>

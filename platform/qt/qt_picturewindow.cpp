@@ -13,7 +13,6 @@
 #include <cmath>
 #include <utility>
 
-
 namespace {
 
 QPointF At(const TDrawingPoint& p) { return {p.x, p.y}; }

@@ -136,9 +136,9 @@ class QtPictureWindowPeer : public TPictureWindowPeer {
   void SaveSvg(const String& name) override {
     if (!frame_) return;
     const QByteArray svg = DrawingSvg(frame_->View()->Drawing());
-    SavePicture(frame_, QStr(name),
-                {{QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral("svg"),
-                  [svg] { return svg; }}});
+    SavePicture(
+        frame_, QStr(name),
+        {{QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral("svg"), [svg] { return svg; }}});
   }
   void ShowSliderRow(const String& slider_name, int min, int max, int step, int page) override {
     if (!frame_) return;
@@ -165,4 +165,3 @@ class QtPictureWindowPeer : public TPictureWindowPeer {
  private:
   QPointer<QtPictureFrame> frame_;
 };
-

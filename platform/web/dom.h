@@ -1,8 +1,15 @@
-// The calls into the page's side of the layer (dom.js), and the kinds of
-// what the user did that come back through kx_event.
+// The calls into the page's side of the layer, each defined in the
+// dom_*.js library its job is in, and the kinds of what the user did that
+// come back through kx_event.
 #pragma once
 
 extern "C" {
+// dom_base.js: the program started, or could not.
+void kx_started();
+void kx_start_failed(const char* text);
+
+// dom_controls.js: the controls' elements and their properties, and the
+// browser's decimal separator.
 int kx_create(const char* kind, int parent);
 void kx_set_bounds(int id, int left, int top, int width, int height);
 void kx_set_visible(int id, int visible);
@@ -28,21 +35,27 @@ void kx_set_checked(int id, int checked);
 void kx_make_ok_button(int id);
 void kx_click(int id);
 void kx_set_caption(int id, const char* text);
-int kx_make_context(int id);
-int kx_device_size(int id);
-void kx_set_cursor(int id, int grabbing);
-void kx_show_box(const char* caption, const char* text, int token);
-int kx_menu_open(int control, double x, double y, const char* items, int token);
-void kx_read_frame(int id, unsigned char* pixels, int width, int height);
-void kx_copy_frame(const unsigned char* pixels, int width, int height);
-void kx_save_frame(const unsigned char* pixels, int width, int height, const char* name);
-char* kx_decimal_separator();
-void kx_started();
-void kx_start_failed(const char* text);
 void kx_set_readonly(int id, int read_only);
 void kx_select_all(int id);
 void kx_set_live(int id, int live);
 void kx_picture_box_set(int id, const char* svg);
+char* kx_decimal_separator();
+
+// dom_canvas.js: the OpenGL panel's context.
+int kx_make_context(int id);
+int kx_device_size(int id);
+void kx_set_cursor(int id, int grabbing);
+
+// dom_boxes.js: the message box.
+void kx_show_box(const char* caption, const char* text, int token);
+
+// dom_menu.js: the popup menu.
+int kx_menu_open(int control, double x, double y, const char* items, int token);
+
+// dom_frames.js: frames read back, copied and saved; a text copied.
+void kx_read_frame(int id, unsigned char* pixels, int width, int height);
+void kx_copy_frame(const unsigned char* pixels, int width, int height);
+void kx_save_frame(const unsigned char* pixels, int width, int height, const char* name);
 void kx_copy_text(const char* text);
 }
 
@@ -65,6 +78,7 @@ enum EventKind {
 };
 }  // namespace korvex_web
 
+// dom_picture.js: the picture window.
 extern "C" {
 int kx_picture_window(int width, int height);
 void kx_picture_caption(int id, const char* caption, const char* name);

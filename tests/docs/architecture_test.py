@@ -14,7 +14,8 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 MAP = os.path.join(ROOT, "docs", "architecture.md")
 # The folders whose every source is named; in the others (tests/, bench/,
 # docs/...) the folders are.
-SOURCE_FOLDERS = ("app", "platform", "scene", "animation", "web", "fuzz", "packaging", "scripts")
+SOURCE_FOLDERS = ("app", "platform", "scene", "animation", "web", "fuzz", "packaging", "scripts",
+                  "cmake")
 SOURCE = re.compile(r"\.(h|cpp|js|py|sh|cmake|css|html)$")
 
 
