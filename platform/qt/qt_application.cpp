@@ -65,6 +65,15 @@ void OnEndingSignal(int) {
   (void)written;
 }
 
+// Whether the dialog is a box of its own: a window, or the one a title bar
+// of the program's own frames (where nothing else draws one, the boxes are
+// shown in such a frame, and are not windows themselves).
+bool IsBox(const QDialog* dialog) {
+  if (dialog->isWindow()) return true;
+  const QWidget* parent = dialog->parentWidget();
+  return parent && parent->isWindow() && dynamic_cast<const TTitleFrame*>(parent);
+}
+
 // Puts away a box as soon as its loop runs; watches every object once the
 // program is ending, so that no box shown after that keeps it waiting.
 class DialogDismisser : public QObject {
@@ -74,9 +83,27 @@ class DialogDismisser : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show)
-      if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
+      if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && IsBox(dialog))
         QMetaObject::invokeMethod(
             dialog, [dialog] { dialog->reject(); }, Qt::QueuedConnection);
+    return false;
+  }
+};
+
+// Gives every window's ICCCM name (WM_NAME) its title in the encoding X
+// expects, once the window is made and at every new title: Qt writes it in
+// the locale's encoding, which under a locale that is not UTF-8 garbles
+// the Russian titles for what reads that name.
+class LegacyTitles : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowTitleChange)
+      if (watched->isWidgetType())
+        if (auto* widget = static_cast<QWidget*>(watched); widget->isWindow())
+          SetX11Name(widget->windowHandle(), widget->windowTitle());
     return false;
   }
 };
@@ -193,6 +220,8 @@ void QtApplicationPeer::Initialize(std::vector<String>& args) {
   argc_ = static_cast<int>(args_.size());
   qapp_ = std::make_unique<QApplication>(argc_, argv_.data());
   ReleaseX11Connection();
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    qapp_->installEventFilter(new LegacyTitles(qapp_.get()));
   QApplication::setQuitOnLastWindowClosed(false);
   // The desktop finds the program's entry by the program's name (the
   // Wayland application id), and matches its windows to the entry by
@@ -233,8 +262,9 @@ void QtApplicationPeer::EndSession() {
   }
   // The boxes that are up go first: each one's loop returns to the code
   // that showed it once this handler is done.
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* dialog = qobject_cast<QDialog*>(widget);
+        dialog && IsBox(dialog) && dialog->isVisible())
       dialog->reject();
   // A box during ShowMainForm runs before the main loop: the loop is then
   // not entered.

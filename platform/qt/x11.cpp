@@ -7,7 +7,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-void SetX11IconName(QWindow* window, const QString& name) {
+namespace {
+
+// Sets one of the window's ICCCM texts (`set`: XSetWMName, XSetWMIconName)
+// in the encoding the ICCCM gives it, `style`'s, whatever the locale's.
+void SetX11Text(QWindow* window, const QString& text, XICCEncodingStyle style,
+                void (*set)(Display*, Window, XTextProperty*)) {
   // Only the X11 platform's windows are X windows: the offscreen one also
   // answers for an X display, with windows of its own.
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
@@ -15,14 +20,23 @@ void SetX11IconName(QWindow* window, const QString& name) {
   if (!x11 || !window || !window->handle()) return;
   Display* display = x11->display();
   if (!display) return;
-  QByteArray utf8 = name.toUtf8();
+  QByteArray utf8 = text.toUtf8();
   char* list[] = {utf8.data()};
   XTextProperty property;
-  if (Xutf8TextListToTextProperty(display, list, 1, XCompoundTextStyle, &property) < Success)
-    return;
-  XSetWMIconName(display, static_cast<Window>(window->winId()), &property);
+  if (Xutf8TextListToTextProperty(display, list, 1, style, &property) < Success) return;
+  set(display, static_cast<Window>(window->winId()), &property);
   XFree(property.value);
   XFlush(display);
+}
+
+}  // namespace
+
+void SetX11IconName(QWindow* window, const QString& name) {
+  SetX11Text(window, name, XCompoundTextStyle, XSetWMIconName);
+}
+
+void SetX11Name(QWindow* window, const QString& title) {
+  SetX11Text(window, title, XStdICCTextStyle, XSetWMName);
 }
 
 namespace {

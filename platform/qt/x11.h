@@ -10,6 +10,13 @@ class QWindow;
 // _NET_WM_ICON_NAME that Qt sets.
 void SetX11IconName(QWindow* window, const QString& name);
 
+// Sets the window's ICCCM name (WM_NAME) to the title, in the encoding X
+// gives it, whatever the locale (Latin-1, or compound text where the title
+// has other letters), over what Qt sets from the locale's encoding: under a
+// locale that is not UTF-8 (LANG=C) that is the title's UTF-8 bytes taken
+// as Latin-1.
+void SetX11Name(QWindow* window, const QString& title);
+
 // Whether the X display (DISPLAY) answers.
 bool X11DisplayAnswers();
 
