@@ -58,6 +58,15 @@ def walk(node, out):
     return out
 
 
+def role(node):
+    """The node's role's name; "" for a node that went away meanwhile
+    (a dialog closing while the tree is read)."""
+    try:
+        return node.getRoleName()
+    except GLib.GError:
+        return ""
+
+
 def report(success):
     """Prints the failures found, or the success line when there are none;
     the exit code."""

@@ -16,7 +16,7 @@ import time
 
 import pyatspi
 
-from atspi_reader import application, check, pump, report, walk
+from atspi_reader import application, check, pump, report, role, walk
 
 PID = int(sys.argv[1])
 WINDOW = sys.argv[2]
@@ -242,7 +242,7 @@ def main():
     if save_as(hand, target):
         box = window_named("Зорвата. v2")
         if check(box, f"no error box for {target}"):
-            texts = [n.name for n in walk(app, []) if n.getRoleName() == "label"]
+            texts = [n.name for n in walk(app, []) if role(n) == "label"]
             check(any(target in t for t in texts), f"the box does not name {target}: {texts}")
             active(box)
             xdo("key", "Return")
