@@ -5,9 +5,10 @@
 # SCALE, each time until its window has been on the screen for a moment,
 # then asks it to end (SIGTERM).  Prints one line a start that did not end
 # with 0 (an abort at start-up ends with 134), with the end of its log, and
-# a summary: "SCALE: N starts, K not 0".  Exit code 1 when any start did
-# not end with 0.  For running by hand, under load, as docs/testing.md
-# describes; not a test of CTest's.
+# a summary: "SCALE: N starts, K not 0".  A start with no window after 30 s
+# has its threads' stacks printed (gdb) before it is asked to end.  Exit
+# code 1 when any start did not end with 0.  For running by hand, under
+# load, as docs/testing.md describes; not a test of CTest's.
 set -uo pipefail
 program=${1:?program} scale=${2:?scale} count=${3:?count} kind=${4:-seat}
 . "$(dirname "$0")/../../scripts/weston.sh"
@@ -26,6 +27,11 @@ for ((i = 1; i <= count; i++)); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
+  # Not up within 30 s: where each of its threads waits, for the report.
+  if ! grep -aq 'xdg_toplevel@[0-9]*\.set_title' "$work/log" && kill -0 "$pid" 2>/dev/null; then
+    echo "start $i: no window within 30 s; its threads:"
+    gdb -p "$pid" -batch -ex "thread apply all bt 25" 2>/dev/null | grep -E '^(Thread|#)'
+  fi
   sleep 1
   kill -TERM "$pid" 2>/dev/null
   code=0
