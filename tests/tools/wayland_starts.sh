@@ -17,18 +17,25 @@ trap 'stop_weston; rm -rf "$work"' EXIT
 start_weston "$kind" || exit 1
 bad=0
 for ((i = 1; i <= count; i++)); do
+  # A log of its own: the last start's title must not be taken for this
+  # one's.
+  log=$work/start$i.log
   env -u DISPLAY QT_QPA_PLATFORM=wayland QT_SCALE_FACTOR="$scale" WAYLAND_DEBUG=client \
-    "$program" >"$work/log" 2>&1 </dev/null &
+    "$program" >"$log" 2>&1 </dev/null &
   pid=$!
   # Its main window titled (its handlers for SIGTERM are in place by then),
   # then a second for the view's first frames.
+  titled=
   for ((t = 0; t < 300; t++)); do
-    grep -aq 'xdg_toplevel@[0-9]*\.set_title' "$work/log" && break
-    kill -0 "$pid" 2>/dev/null || break
+    if grep -aq 'xdg_toplevel@[0-9]*\.set_title' "$log"; then
+      titled=1
+      break
+    fi
+    [[ -d /proc/$pid ]] || break
     sleep 0.1
   done
   # Not up within 30 s: where each of its threads waits, for the report.
-  if ! grep -aq 'xdg_toplevel@[0-9]*\.set_title' "$work/log" && kill -0 "$pid" 2>/dev/null; then
+  if [[ -z $titled && -d /proc/$pid ]]; then
     echo "start $i: no window within 30 s; its threads:"
     gdb -p "$pid" -batch -ex "thread apply all bt 25" 2>/dev/null | grep -E '^(Thread|#)'
   fi
@@ -38,9 +45,10 @@ for ((i = 1; i <= count; i++)); do
   wait "$pid" || code=$?
   if [[ $code != 0 ]]; then
     bad=$((bad + 1))
-    echo "start $i: exit code $code: $(grep -av '^\[' "$work/log" | tail -n 3 | tr '\n' ' ')"
-    cp "$work/log" "${TMPDIR:-/tmp}/wayland_start_${scale}_$i.log"
+    echo "start $i: exit code $code: $(grep -av '^\[' "$log" | tail -n 3 | tr '\n' ' ')"
+    cp "$log" "${TMPDIR:-/tmp}/wayland_start_${scale}_$i.log"
   fi
+  rm -f "$log"
 done
 echo "$scale: $count starts, $bad not 0"
 [[ $bad == 0 ]]
