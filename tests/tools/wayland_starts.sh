@@ -27,7 +27,7 @@ for ((i = 1; i <= count; i++)); do
   # then a second for the view's first frames.
   titled=
   for ((t = 0; t < 300; t++)); do
-    if grep -aq 'xdg_toplevel@[0-9]*\.set_title' "$log"; then
+    if grep -aq 'xdg_toplevel@[0-9]*\.set_title' "$log" 2>/dev/null; then
       titled=1
       break
     fi
