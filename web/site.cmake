@@ -1,5 +1,5 @@
 # Writes the static site: the program's .js and .wasm, its styles, the
-# font and the icon under names that carry the first 12 hex digits of their
+# fonts and the icon under names that carry the first 12 hex digits of their
 # content's SHA-256, the font's licence, and index.html naming them.  The
 # files of an earlier build are removed, so the folder holds one page.
 #
@@ -12,7 +12,7 @@ set(WASM ${dir}/${stem}.wasm)
 
 file(MAKE_DIRECTORY ${OUT})
 file(GLOB old ${OUT}/korvex.*.js ${OUT}/korvex.*.wasm ${OUT}/korvex.*.svg ${OUT}/korvex.*.css
-  ${OUT}/korvex.*.ttf)
+  ${OUT}/korvex.*.ttf ${OUT}/korvex.*.woff2)
 if(old)
   file(REMOVE ${old})
 endif()
@@ -27,8 +27,8 @@ endfunction()
 place(${JS} js KORVEX_JS)
 place(${WASM} wasm KORVEX_WASM)
 place(${ICON} svg KORVEX_ICON)
-place(${FONT_REGULAR} ttf KORVEX_FONT_REGULAR)
-place(${FONT_BOLD} ttf KORVEX_FONT_BOLD)
+place(${FONT_REGULAR} woff2 KORVEX_FONT_REGULAR)
+place(${FONT_BOLD} woff2 KORVEX_FONT_BOLD)
 # The styles name the fonts' files.
 get_filename_component(work ${JS} DIRECTORY)
 configure_file(${CSS} ${work}/controls.css @ONLY)
