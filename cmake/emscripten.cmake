@@ -24,7 +24,7 @@ find_program(KORVEX_NODE node HINTS /usr/bin REQUIRED)
 set(KORVEX_EMSCRIPTEN_COMPILE_OPTIONS -Oz -flto)
 set(KORVEX_EMSCRIPTEN_LINK_OPTIONS -Oz -flto
   -sENVIRONMENT=web -sFILESYSTEM=0 -sSUPPORT_ERRNO=0 -sTEXTDECODER=2 -sMALLOC=emmalloc
-  "-sINCOMING_MODULE_JS_API=[locateFile,onRuntimeInitialized,onAbort,printErr,canvas]"
+  "-sINCOMING_MODULE_JS_API=[instantiateWasm,onRuntimeInitialized,onAbort,printErr,canvas]"
   -sLEGACY_GL_EMULATION=1 -sGL_TRACK_ERRORS=0 -sALLOW_MEMORY_GROWTH=1)
 
 # korvex_emscripten_build(TARGET): TARGET (an executable whose .js and
