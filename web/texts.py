@@ -9,7 +9,7 @@ page's JavaScript libraries and of index.html's script, the text of
 index.html and the strings of the styles.  Comments are not texts.  What
 the page writes is made of these texts and of what a student types or a
 course gives (a name): the fonts keep every character of the texts, all of
-Basic Latin and the Cyrillic letters besides.
+Basic Latin and the Russian alphabet besides.
 
     python3 web/texts.py --list           the texts, one a line, with their source
     python3 web/texts.py --unicodes OUT   the code points kept, one a line in hex
@@ -31,9 +31,10 @@ SOURCES = ("app/*.cpp", "app/*.h", "platform/*.cpp", "platform/*.h", "platform/w
            "platform/web/*.h", "platform/web/*.js", "platform/web/*.css", "scene/*.cpp",
            "scene/*.h", "web/index.html")
 # Kept whatever the texts: what a student may type into a box, and the
-# letters of a name a course gives.
+# letters of a name a course gives (the Russian alphabet's; a letter of
+# another Cyrillic alphabet is drawn by the browser's sans-serif).
 BASIC_LATIN = range(0x20, 0x7F)
-CYRILLIC = range(0x400, 0x460)
+CYRILLIC = [0x401] + list(range(0x410, 0x450)) + [0x451]
 
 
 class SourceError(ValueError):
@@ -283,7 +284,7 @@ def collect(files=None):
 
 def characters(texts):
     """The code points the fonts keep: every printable character of the
-    texts, all of Basic Latin and the Cyrillic letters."""
+    texts, all of Basic Latin and the Russian alphabet."""
     kept = set(BASIC_LATIN) | set(CYRILLIC)
     for text in texts:
         kept.update(ord(c) for c in text if ord(c) >= 0x20 and not 0x7F <= ord(c) < 0xA0)

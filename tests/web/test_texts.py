@@ -102,7 +102,7 @@ class Collector(unittest.TestCase):
         self.assertNotIn("The page's side in JavaScript: one --js-library a file.", found)
         chars = set(texts.characters(found))
         self.assertTrue(set(range(0x20, 0x7F)) <= chars)
-        self.assertTrue({ord(c) for c in "АБВЁЯабвёяЇІЎ"} <= chars)
+        self.assertTrue({ord(c) for c in "АБВЁЯабвёя"} <= chars)
         self.assertNotIn(ord("\n"), chars)
 
 
