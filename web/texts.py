@@ -96,22 +96,29 @@ def _identifier_char(c):
     return c.isalnum() or c == "_"
 
 
+def _next_token(text, pos, pattern):
+    """The next match of pattern (which matches // and /* too) at or after
+    pos, comments passed over; None at the text's end."""
+    while True:
+        m = pattern.search(text, pos)
+        if not m or m.group(0) not in ("//", "/*"):
+            return m
+        if m.group(0) == "//":
+            end = text.find("\n", m.end())
+            pos = len(text) if end < 0 else end
+        else:
+            pos = text.index("*/", m.end()) + 2
+
+
 def cpp_literals(text, name="<text>"):
     """[(line, text)] of a C++ source's string and character literals."""
     found = []
     pos = 0
     token = re.compile(r"//|/\*|[\"']")
     while True:
-        m = token.search(text, pos)
+        m = _next_token(text, pos, token)
         if not m:
             return found
-        if m.group(0) == "//":
-            end = text.find("\n", m.end())
-            pos = len(text) if end < 0 else end
-            continue
-        if m.group(0) == "/*":
-            pos = text.index("*/", m.end()) + 2
-            continue
         quote = m.group(0)
         start = m.start()
         # The letters before the quote: an encoding prefix and R, when they
@@ -179,17 +186,10 @@ def js_literals(text, name="<text>"):
     pos = 0
     token = re.compile(r"//|/\*|[\"'`/]")
     while True:
-        m = token.search(text, pos)
+        m = _next_token(text, pos, token)
         if not m:
             return found
         t = m.group(0)
-        if t == "//":
-            end = text.find("\n", m.end())
-            pos = len(text) if end < 0 else end
-            continue
-        if t == "/*":
-            pos = text.index("*/", m.end()) + 2
-            continue
         if t == "/":
             before = text[:m.start()].rstrip()
             last = before[-1:] if before else ""
