@@ -61,7 +61,9 @@ def rename(font, family):
 
 
 def cut(source, out, unicodes):
-    font = TTFont(source)
+    # The time stamp kept: the same texts give the same bytes, and the same
+    # hashed name.
+    font = TTFont(source, recalcTimestamp=False)
     o = options()
     subsetter = subset.Subsetter(o)
     subsetter.populate(unicodes=unicodes)

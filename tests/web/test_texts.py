@@ -10,7 +10,9 @@ glyph for every character of every text the program can show.
 import glob
 import os
 import re
+import shutil
 import sys
+import tempfile
 import unittest
 
 from fontTools.ttLib import TTFont
@@ -23,6 +25,8 @@ sys.path.insert(0, os.path.join(ROOT, "web"))
 import texts  # noqa: E402
 
 SITE = os.environ.get("KORVEX_WEB_DIR", "")
+# Debian's Liberation Sans, whole: what the page's fonts are cut from.
+WHOLE = "/usr/share/fonts/truetype/liberation2"
 
 
 class Collector(unittest.TestCase):
@@ -147,6 +151,23 @@ class Glyphs(unittest.TestCase):
                         missing.setdefault("U+%04X %s" % (ord(c), c), where[0])
             with self.subTest(font=name):
                 self.assertEqual(missing, {})
+
+    def test_cut_again_the_same_bytes(self):
+        # The fonts are what web/fonts.py makes of the sources now, byte for
+        # byte, whenever they are cut: an unchanged font keeps its hashed
+        # name from build to build (a browser and the service worker keep
+        # it).
+        import fonts
+        out = tempfile.mkdtemp(prefix="korvex-fonts-")
+        self.addCleanup(shutil.rmtree, out, True)
+        unicodes = texts.characters(self.texts)
+        by_style = {f["name"].getDebugName(2): n for n, f in self.fonts.items()}
+        for style in ("Regular", "Bold"):
+            with self.subTest(style=style):
+                cut = os.path.join(out, style + ".woff2")
+                fonts.cut(os.path.join(WHOLE, "LiberationSans-%s.ttf" % style), cut, unicodes)
+                with open(cut, "rb") as a, open(os.path.join(SITE, by_style[style]), "rb") as b:
+                    self.assertEqual(a.read(), b.read())
 
     def test_cut_to_what_the_page_writes(self):
         # Not the whole font (2,327 characters): the texts' characters,
