@@ -11,6 +11,7 @@
 #include "wiring.h"
 
 namespace {
+#ifndef KORVEX_NO_COMMAND_LINE
 // "--help" and "--version" are answered on the standard output, with no
 // display needed; every other argument goes to the toolkit, which takes
 // its own options and leaves the rest alone.
@@ -83,6 +84,7 @@ bool AnswerAndEnd(int argc, char** argv, int* status) {
   }
   return false;
 }
+#endif
 
 // The entry point's work: start-up, the event loop, and the guard around
 // both.  Returns the process's exit code, which is always 0.
@@ -101,8 +103,10 @@ int KorvexMain() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifndef KORVEX_NO_COMMAND_LINE
   int status = 0;
   if (AnswerAndEnd(argc, argv, &status)) return status;
+#endif
   // The application object: the window, its controls and the view's
   // rendering context are destroyed with it.
   TApplication application;

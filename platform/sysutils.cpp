@@ -43,6 +43,8 @@ String& RegionalSeparator() {
   static String separator;
   return separator;
 }
+// The question that gives the separator, until it has been asked.
+String (*g_separator_source)() = nullptr;
 }  // namespace
 
 void SetRegionalDecimalSeparator(const String& separator) {
@@ -51,7 +53,14 @@ void SetRegionalDecimalSeparator(const String& separator) {
     RegionalSeparator() = separator;
 }
 
+void SetRegionalDecimalSeparatorSource(String (*source)()) { g_separator_source = source; }
+
 String DecimalSeparator() {
+  if (g_separator_source) {
+    String (*source)() = g_separator_source;
+    g_separator_source = nullptr;
+    SetRegionalDecimalSeparator(source());
+  }
   if (!RegionalSeparator().empty()) return RegionalSeparator();
   const lconv* lc = std::localeconv();
   if (lc && lc->decimal_point && lc->decimal_point[0]) {

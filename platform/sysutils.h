@@ -21,6 +21,13 @@ String DecimalSeparator();
 // or longer text than one character is ignored.
 void SetRegionalDecimalSeparator(const String& separator);
 
+// Where finding the separator costs (the page asks the browser's number
+// formats, whose first use loads the language's data), the toolkit's side
+// gives the question instead of the answer: DecimalSeparator asks it once,
+// when it is first called, and takes its answer as
+// SetRegionalDecimalSeparator does.
+void SetRegionalDecimalSeparatorSource(String (*source)());
+
 // Reads a decimal number: optional blanks, an optional sign, digits with at
 // most one decimal separator (one character, in UTF-8), an optional
 // exponent (E or e, an optional sign, digits), optional blanks, and nothing

@@ -297,6 +297,11 @@ FoldDrawing Fold(float x, float y, float z, double rot_x, double rot_y, double f
   return d;
 }
 
+// The subscript digits, each written out: the page's fonts keep the
+// characters its sources write (web/texts.py).
+constexpr const char* kSubscriptDigits[] = {"\u2080", "\u2081", "\u2082", "\u2083", "\u2084",
+                                            "\u2085", "\u2086", "\u2087", "\u2088", "\u2089"};
+
 std::string PlainText(const std::vector<Run>& runs) {
   std::string out;
   for (const Run& run : runs) {
@@ -306,8 +311,7 @@ std::string PlainText(const std::vector<Run>& runs) {
     }
     for (char c : run.text) {
       if (c >= '0' && c <= '9') {
-        out += "\xE2\x82";
-        out += static_cast<char>(0x80 + (c - '0'));  // U+2080..U+2089
+        out += kSubscriptDigits[c - '0'];
       } else if (c == 'x') {
         out += "\u2093";
       } else {

@@ -18,10 +18,10 @@
 #
 # web_bench, the page's (bench/web_bench.py: its start-up time against the
 # least Emscripten program drawing the same frame, and its size), is run
-# with the others, or alone: bash scripts/bench.sh web_bench [--runs=N].  It
-# builds the page (scripts/web.sh) and its reference itself, runs headless
-# chromium and needs no display; it takes the arguments that are not
-# Google Benchmark's (--benchmark_*).
+# with the others, or alone: bash scripts/bench.sh web_bench [--runs=N]
+# [--loads=N].  It builds the page (scripts/web.sh) and its reference
+# itself, runs headless chromium and needs no display; it takes the
+# arguments that are not Google Benchmark's (--benchmark_*).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 

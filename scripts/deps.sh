@@ -35,6 +35,9 @@ PACKAGES=(
   # through python3-websockets), WebKitGTK through its WebDriver and its
   # MiniBrowser
   emscripten chromium chromium-driver python3-selenium
+  # the page's fonts cut to its characters as WOFF2 (pyftsubset's
+  # fontTools, brotli)
+  fonttools python3-brotli
   firefox-esr python3-websockets webkit2gtk-driver
   # fonts
   fonts-liberation2 fonts-dejavu-core

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the page: installs what is missing, configures web/ with emcmake
 # (Emscripten's CMake toolchain) and builds it.  The result, build-web/, is
-# a static folder (index.html, the program's .js and .wasm, the icon) that
-# any web server can serve as it is.
+# a static folder (index.html, the program's .js and .wasm, its fonts,
+# icons and manifest, the service worker sw.js) that any web server can
+# serve as it is; over https, or from this machine, the page also works
+# with no network once visited, and can be installed.
 #
 #   bash scripts/web.sh                  build build-web/
 #   bash scripts/web.sh --serve [PORT]   build, then serve build-web/ on this

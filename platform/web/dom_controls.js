@@ -218,7 +218,10 @@ mergeInto(LibraryManager.library, {
   // The decimal separator of the browser's languages, in memory the caller
   // frees: that of the first tag the browser's Intl knows; a tag it does
   // not (a browser started in the C locale gives "C") is passed over, and
-  // with none left the separator is the point.
+  // with none left, or number formats that fail (a privacy add-on may
+  // leave them throwing), the separator is the point.  Asked when a number
+  // is first read, not at the start: a page's first number format loads
+  // the language's data (startup_web.cpp).
   kx_decimal_separator: function() {
     var given = navigator.languages || (navigator.language ? [navigator.language] : []);
     var tags = [];
@@ -229,9 +232,14 @@ mergeInto(LibraryManager.library, {
         // not a language tag
       }
     });
-    var part = tags.length ? new Intl.NumberFormat(tags).formatToParts(1.5).find(function(p) {
-      return p.type === 'decimal';
-    }) : null;
+    var part = null;
+    try {
+      part = tags.length ? new Intl.NumberFormat(tags).formatToParts(1.5).find(function(p) {
+        return p.type === 'decimal';
+      }) : null;
+    } catch (e) {
+      console.error('the decimal separator is the point: ' + e);
+    }
     return allocateUTF8(part ? part.value : '.');
   },
 

@@ -31,8 +31,9 @@ inline int Rgb(TColor c) {
 }
 
 // The family the page writes a font of the layout in: the one the desktop
-// resolves it to, shipped with the page.
-inline const char* Family(const String&) { return "Liberation Sans"; }
+// resolves it to, Liberation Sans, shipped with the page cut to the
+// program's characters and named so (controls.css).
+inline const char* Family(const String&) { return "Korvex Sans"; }
 
 inline int Pixels(const TFont& f) {
   return f.Height < 0 ? -f.Height : std::max(1, f.Height * 4 / 5);

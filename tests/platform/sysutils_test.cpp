@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "sysutils.h"
 
@@ -107,6 +108,40 @@ TEST(TextToFloat, RoundsAsTheCLibraryReads) {
     EXPECT_EQ(std::signbit(*v), std::signbit(c.value));
   }
   EXPECT_FALSE(TextToFloat("1.7976931348623159e308", ".").has_value());
+}
+
+// The separator a toolkit's side finds only when it is needed (the page's:
+// the browser's number formats cost their data's load).  Each case runs
+// in a process of its own: the separator taken is the program's for good.
+int g_asked = 0;
+String Comma() {
+  ++g_asked;
+  return ",";
+}
+String TwoCharacters() {
+  ++g_asked;
+  return "ab";
+}
+
+TEST(DecimalSeparatorDeathTest, AskedOnceWhenFirstNeeded) {
+  EXPECT_EXIT(
+      {
+        SetRegionalDecimalSeparatorSource(Comma);
+        const bool not_yet = g_asked == 0;
+        const bool taken = DecimalSeparator() == "," && g_asked == 1;
+        const bool kept = DecimalSeparator() == "," && StrToFloat("2,5") == 2.5 && g_asked == 1;
+        std::_Exit(not_yet && taken && kept ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  // An answer that is not one character is left, as SetRegionalDecimalSeparator
+  // leaves it: the C library's separator stands ("." in the "C" locale).
+  EXPECT_EXIT(
+      {
+        SetRegionalDecimalSeparatorSource(TwoCharacters);
+        const bool locale = DecimalSeparator() == "." && DecimalSeparator() == "." && g_asked == 1;
+        std::_Exit(locale ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(StrToFloat, ThrowsOnWhatDoesNotConvert) {

@@ -18,7 +18,6 @@ The suites of one process share one browser with Page's usual options
 
 import atexit
 import base64
-import functools
 import http.server
 import os
 import struct
@@ -87,6 +86,7 @@ class Page:
                         "downloads": downloads}
         self.engine = engines.make(engine)
         self.server = None
+        self.port = None
         self.started = False
 
     def __enter__(self):
@@ -110,8 +110,12 @@ class Page:
         handler_class = type("Handler", (_QuietHandler,), {
             "extensions_map": {**_QuietHandler.extensions_map, **self.types},
             "head_script": self.head_script})
-        handler = functools.partial(handler_class, directory=self.site_dir)
+
+        # The folder is read at each request: swap_site changes it.
+        def handler(*args, **kwargs):
+            return handler_class(*args, directory=self.site_dir, **kwargs)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.port = self.server.server_address[1]
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
     def _stop_server(self):
@@ -123,7 +127,10 @@ class Page:
     def serve(self, site_dir, types=None, head_script=""):
         """From the next request on, the server serves site_dir with these
         content types and head script (Page's arguments of those names):
-        one browser for several sites."""
+        one browser for several sites.  What the site before left in the
+        browser (its service worker, what that kept) is forgotten."""
+        if self.port is not None and self.started:
+            self.forget_service_workers()
         self.site_dir = os.path.abspath(site_dir)
         self.types = dict(types or {})
         self.head_script = head_script
@@ -132,6 +139,32 @@ class Page:
         # server says of caching.
         self._stop_server()
         self._start_server()
+
+    def swap_site(self, site_dir):
+        """From the next request on, site_dir is served at the same address:
+        to the browser, the same site with a new build deployed."""
+        self.site_dir = os.path.abspath(site_dir)
+
+    def stop_server(self):
+        """Stops serving: the site's address answers no more (as with no
+        network)."""
+        self._stop_server()
+
+    def forget_service_workers(self):
+        """Unregisters the service workers of the site's address and deletes
+        what they kept, so that the next page starts without one: by a
+        script in the site's page where the browser is on one, and through
+        the DevTools protocol in chromium, on whatever page."""
+        origin = self.url.rstrip("/")
+        if "cdp" in self.engine.features:
+            self.engine.cdp("Storage.clearDataForOrigin", {
+                "origin": origin, "storageTypes": "service_workers,cache_storage"})
+        try:
+            here = self.script("return location.origin")
+        except Exception:  # noqa: BLE001 - a page that does not answer has nothing to forget
+            return
+        if here == origin:
+            self.script(_FORGET_WORKERS)
 
     def set_head_script(self, source):
         """The script put first in index.html's head from the next load on."""
@@ -144,11 +177,15 @@ class Page:
 
     @property
     def url(self):
-        return "http://127.0.0.1:%d/" % self.server.server_address[1]
+        """The site's address (the last server's, when it has been stopped)."""
+        return "http://127.0.0.1:%d/" % self.port
 
     def open(self, url=None, timeout=30):
         """Loads the page (the site's index.html by default) and waits until
-        the program has started or failed to load; returns that state."""
+        the program has started or failed to load; returns that state.  The
+        page starts without a service worker: one a page before registered
+        at this address is forgotten first (forget_service_workers)."""
+        self.forget_service_workers()
         self.engine.get(url or self.url)
         state = self.wait_for_state(timeout)
         # A browser with a window (Firefox) whose own controls took the
@@ -425,6 +462,18 @@ class Page:
                               "actions": [_move(*start), {"type": "pointerDown", "button": 0}] +
                               moves + [{"type": "pointerUp", "button": 0}]}])
 
+
+# A page's service workers unregistered and their stores deleted; how many
+# workers there were.
+_FORGET_WORKERS = """
+if (!('serviceWorker' in navigator)) return 0;
+return navigator.serviceWorker.getRegistrations().then(function (workers) {
+  return Promise.all(workers.map(function (w) { return w.unregister(); })
+    .concat(self.caches ? [caches.keys().then(function (names) {
+      return Promise.all(names.map(function (n) { return caches.delete(n); }));
+    })] : [])).then(function () { return workers.length; });
+});
+"""
 
 _DOM_NAMES = r"""
 const roleOf = e => e.getAttribute('role') || ({

@@ -92,6 +92,7 @@ class CoursePage(Page):
         handler = functools.partial(_handler_class(handler_class, self.course),
                                     directory=self.site_dir)
         self.server = _Server(("127.0.0.1", 0), handler)
+        self.port = self.server.server_address[1]
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
 
@@ -488,11 +489,15 @@ class Package(unittest.TestCase):
         self.assertEqual(org.findtext("cp:title", namespaces=self.NS), title)
         self.assertEqual(items[0].findtext("cp:title", namespaces=self.NS), title)
         # Every file of the package listed once; nothing else in it; the
-        # page's files all there, the service worker and manifest not.
+        # page's files all there, the service worker and manifest not (the
+        # site has them).
         listed = [f.get("href") for f in sco.findall("cp:file", self.NS)]
         self.assertEqual(sorted(listed), sorted(set(listed)))
         self.assertEqual(set(listed), set(names) - {"imsmanifest.xml"})
-        self.assertEqual(set(listed), set(os.listdir(SITE)))
+        site = set(os.listdir(SITE))
+        kept_out = {n for n in site if n == "sw.js" or n.endswith(".webmanifest")}
+        self.assertEqual(len(kept_out), 2, site)
+        self.assertEqual(set(listed), site - kept_out)
         self.assertIn("index.html", listed)
 
     def test_same_site_same_bytes(self):

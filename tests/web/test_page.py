@@ -279,22 +279,33 @@ class Start(SharedBrowserTest):
     def test_any_languages_give_a_decimal_separator(self):
         # WebKit started in the C locale gives ["C"], which is no language
         # tag; such a tag is passed over, and with no tag left (or none
-        # given) the separator is the point.
-        cases = [(["C"], "."), ([], "."), (["ru-RU", "ru"], ","), (["C", "ru"], ","),
-                 (["en-US"], ".")]
+        # given) the separator is the point; so it is where the number
+        # formatter throws (as a privacy add-on may leave it).  The
+        # browser's number formats are not asked before the window is up
+        # (their first use loads the language's data), but when a number
+        # is first read.
+        broken = "Intl.NumberFormat = function () { throw new TypeError('no formatter here'); };"
+        cases = [(["C"], "", "."), ([], "", "."), (["ru-RU", "ru"], "", ","),
+                 (["C", "ru"], "", ","), (["en-US"], "", "."), (["ru-RU", "ru"], broken, ".")]
+        count = ("window.formats = 0;"
+                 "const Format = Intl.NumberFormat;"
+                 "Intl.NumberFormat = function () { ++formats; return Format.apply(this, arguments); };")
         page = self.page
-        for tags, separator in cases:
-            with self.subTest(languages=tags):
-                page.set_head_script(languages(tags))
+        for tags, script, separator in cases:
+            with self.subTest(languages=tags, formatter="throws" if script else "the browser's"):
+                page.set_head_script(languages(tags) + script + count)
                 self.assertEqual(page.open(), "ready")
                 self.assertEqual(page.text("page-message"), "")
                 self.assertTrue(page.shown("view"), "no window")
+                self.assertEqual(page.script("return formats"), 0)
                 other = "," if separator == "." else "."
                 for text, bar in (("12" + separator + "5", "12"), ("12" + other + "5", "0")):
                     page.set_state(**{"Угол X, градусы": text})
                     self.assertEqual(page.script(
                         "return document.querySelector('[aria-label=\"Угол X\"]').value"), bar,
                         text)
+                self.assertEqual(page.script("return formats"), 1 if tags != ["C"] and tags
+                                 else 0)
 
     def test_a_browser_started_in_the_c_locale(self):
         # WebKit takes its languages from the locale it is started in: in
@@ -310,22 +321,22 @@ class Start(SharedBrowserTest):
                 "return document.querySelector('[aria-label=\"Угол X\"]').value"), "12")
 
     def test_a_start_that_fails_says_so(self):
-        # A privacy add-on that hides the reader's regional settings may
-        # leave the number formatter throwing: the start ends before the
-        # window is up.
-        broken = "Intl.NumberFormat = function () { throw new TypeError('no formatter here'); };"
+        # An add-on that breaks what the page measures its window's texts
+        # with: the start ends before the window is up.
+        broken = ("Element.prototype.getBoundingClientRect = function () {"
+                  "  throw new TypeError('no layout here'); };")
         page = self.page
         page.set_head_script(CONSOLE_ERRORS + broken)
         self.assertEqual(page.open(), "failed")
         text = page.text("page-message")
         self.assertTrue(text.startswith("Программа не запустилась: "), text)
-        self.assertIn("no formatter here", text)
+        self.assertIn("no layout here", text)
         self.assertNotIn("\n", text)
         self.assertEqual(page.role_texts("alert"), [text])
         self.assertFalse(page.shown("view"))
         self.assertFalse(page.shown("korvex"))
         errors = page.script("return consoleErrors")
-        self.assertTrue(any("no formatter here" in e for e in errors), errors)
+        self.assertTrue(any("no layout here" in e for e in errors), errors)
 
 
 class Harness(SharedBrowserTest):

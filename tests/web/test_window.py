@@ -9,8 +9,11 @@ KORVEX_WEB_DIR is the site (build-web/, scripts/web.sh).
     python3 -m unittest -v test_window            (from tests/web)
 """
 
+import base64
 import csv
 import os
+import re
+import sys
 import unittest
 
 from selenium.webdriver.common.keys import Keys
@@ -18,6 +21,10 @@ from selenium.webdriver.common.keys import Keys
 from korvex_web import OnePageTest, require_site
 
 SITE = os.environ.get("KORVEX_WEB_DIR", "")
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "web"))
+import texts  # noqa: E402
+
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data",
                      "main_window_controls.tsv")
 CAPTION = "Зорвата. Точка общего положения. 07.06.2004"
@@ -77,6 +84,55 @@ def rows_across(shot, left, top, width, height, grey, levels=8, share=0.8):
         if alike >= share * width:
             rows.append(y)
     return rows
+
+
+# Debian's Liberation Sans, whole: what the page's cut fonts came from.
+WHOLE_FACES = {"normal": "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+               "bold": "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf"}
+# The sizes the page writes in: the form's 11 px, the dialogs' 13, the
+# épure's 14 and its indices' 9.8, its caption's 15, the memo's 16, the
+# boxes' 19.
+SIZES = (9.8, 11, 13, 14, 15, 16, 19)
+
+# Each text's width in the page's family and in the whole font's, at each
+# size and weight: [family][weight][size][text].
+MEASURE = r"""
+const [faces, texts, sizes] = arguments;
+return (async () => {
+  for (const [weight, data] of Object.entries(faces)) {
+    const bytes = Uint8Array.from(atob(data), c => c.charCodeAt(0));
+    document.fonts.add(await new FontFace('Whole Liberation Sans', bytes, {weight}).load());
+  }
+  await document.fonts.load('11px "Korvex Sans"');
+  await document.fonts.load('bold 11px "Korvex Sans"');
+  const box = document.createElement('div');
+  box.style.cssText = 'position:absolute;left:-20000px;top:0;white-space:pre;';
+  document.body.appendChild(box);
+  const spans = {};
+  for (const family of ['Korvex Sans', 'Whole Liberation Sans']) {
+    spans[family] = {};
+    for (const weight of Object.keys(faces)) {
+      spans[family][weight] = sizes.map(size => texts.map(text => {
+        const s = document.createElement('span');
+        s.style.font = weight + ' ' + size + 'px "' + family + '"';
+        s.textContent = text;
+        box.appendChild(s);
+        box.appendChild(document.createElement('br'));
+        return s;
+      }));
+    }
+  }
+  const widths = {};
+  for (const family of Object.keys(spans)) {
+    widths[family] = {};
+    for (const weight of Object.keys(spans[family]))
+      widths[family][weight] = spans[family][weight].map(
+        row => row.map(s => s.getBoundingClientRect().width));
+  }
+  box.remove();
+  return widths;
+})();
+"""
 
 
 def read_table():
@@ -238,6 +294,55 @@ class Window(OnePageTest):
                 drawn.update({y: "channel" for y in rows_across(shot, left, top, width, height,
                                                                 CHANNEL)})
                 self.assertEqual(drawn, CHANNEL_ROWS)
+
+    def test_texts_as_wide_as_in_the_whole_font(self):
+        # Every text of the sources, measured in the page's cut fonts and in
+        # the whole Liberation Sans the desktop writes in: the same width
+        # at every size the page uses, regular and bold (the advances and
+        # the kerning kept).
+        shown = sorted(t for t in texts.collect() if t.strip())
+        faces = {}
+        for weight, path in WHOLE_FACES.items():
+            with open(path, "rb") as f:
+                faces[weight] = base64.b64encode(f.read()).decode("ascii")
+        widths = self.page.script(MEASURE, faces, shown, list(SIZES))
+        cut, whole = widths["Korvex Sans"], widths["Whole Liberation Sans"]
+        for weight in faces:
+            for i, size in enumerate(SIZES):
+                with self.subTest(weight=weight, size=size):
+                    differ = [(t, a, b) for t, a, b in zip(shown, cut[weight][i],
+                                                          whole[weight][i]) if a != b]
+                    self.assertEqual(differ[:10], [], "%d of %d texts differ"
+                                     % (len(differ), len(shown)))
+                    # Measured, not empty: the texts take their room.
+                    self.assertGreater(sum(cut[weight][i]), len(shown) * size)
+
+    def test_the_shown_texts_have_glyphs(self):
+        # What the window shows, read from the page (the results panel and
+        # the épure open too), written in the page's cut fonts only.
+        from fontTools.ttLib import TTFont
+        self.page.click_named("OK")
+        self.page.press(Keys.F3)
+        shown = self.page.script(
+            "const out = [];"
+            "const walk = document.createTreeWalker(document.getElementById('korvex'),"
+            "  NodeFilter.SHOW_TEXT);"
+            "while (walk.nextNode()) out.push(walk.currentNode.textContent);"
+            "for (const e of document.querySelectorAll('#korvex input, #korvex textarea'))"
+            "  out.push(e.value);"
+            "return out.join('');")
+        self.assertIn("Вернуть", shown)
+        self.assertIn("₁", shown)
+        css = self.page.script("return document.querySelector('link[rel=stylesheet]')"
+                               ".getAttribute('href')")
+        with open(os.path.join(SITE, css), encoding="utf-8") as f:
+            faces = re.findall(r"url\('([^']+\.woff2)'\)", f.read())
+        self.assertEqual(len(faces), 2)
+        for face in faces:
+            cmap = TTFont(os.path.join(SITE, face)).getBestCmap()
+            with self.subTest(face=face):
+                self.assertEqual(sorted({c for c in shown if ord(c) >= 0x20 and
+                                         ord(c) not in cmap}), [])
 
     def test_the_grid_box(self):
         self.page.click_named("Сетка")
