@@ -25,20 +25,7 @@ std::optional<int> Digits(const std::string& text) {
   return v;
 }
 
-// Text for XML content and attribute values alike.
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+using epure::Escaped;
 
 // HTML as an XML text node, as Moodle's own export writes it: in CDATA,
 // any "]]>" in it split across two sections.

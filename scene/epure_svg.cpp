@@ -25,20 +25,6 @@ std::string Colour(std::int32_t rgb) {
   return buffer;
 }
 
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 // Which side of its anchor a text lies on, as SVG says it.
 std::string Placement(HAlign h, VAlign v) {
   const char* anchor = h == HAlign::Left ? "start" : h == HAlign::Center ? "middle" : "end";
@@ -96,6 +82,20 @@ std::string Sheet(double width, double height) {
 }
 
 }  // namespace
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
 
 std::string Svg(const FoldDrawing& d, const std::string& font_family) {
   std::string svg = Sheet(d.width, d.height);

@@ -16,6 +16,10 @@ namespace epure {
 // data-name, their text as a screen reader reads it.
 std::string Svg(const FoldDrawing& drawing, const std::string& font_family);
 
+// Text for XML content and attribute values alike: &, <, > and " as
+// entities.
+std::string Escaped(const std::string& text);
+
 // A self-check task's drawing: the axes with a tick every kTickUnits units,
 // numbered, the constant line named k₀, A₁ and A₂ with their linking line,
 // and no caption.  With `a3`, A₃ and the linking lines to it through k₀;
