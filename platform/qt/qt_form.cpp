@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "frames_back.h"
 #include "qt_access.h"
 #include "qt_peers.h"
 #include "titlebar.h"
@@ -22,7 +23,10 @@ QtFormPeer::QtFormPeer(TForm* owner) : QtPeer(owner, nullptr) {
   setPalette(LightPalette());
 }
 
-QtFormPeer::~QtFormPeer() { ReleaseWindowsThatGoWithIt(); }
+QtFormPeer::~QtFormPeer() {
+  if (isVisible()) LetFramesComeBack(window()->windowHandle());
+  ReleaseWindowsThatGoWithIt();
+}
 
 void QtFormPeer::Detach() {
   QtPeer::Detach();
@@ -104,9 +108,14 @@ void QtFormPeer::setVisible(bool visible) {
     // Known only once the tree has settled whether it has OpenGL.
     if (isWindow() && !own_frame_ && OwnTitleBarsNeeded()) own_frame_ = new TTitleFrame(this);
   }
+  const bool hiding = !visible && isVisible();
+  if (hiding) LetFramesComeBack(window()->windowHandle());
   // A frame of the program's own follows: it is shown and hidden with the
   // form.
   QWidget::setVisible(visible);
+  // The window's last commit, which lets the frames of the surfaces inside
+  // it come back.
+  if (hiding) NoteFrame();
 }
 
 bool QtFormPeer::PlaceOnScreen(QPoint* place, bool* fits) const {
@@ -139,6 +148,7 @@ void QtFormPeer::showEvent(QShowEvent* e) {
     shown_once_ = true;
   }
   QWidget::showEvent(e);
+  NoteFramesOf(window()->windowHandle());
   // The native window exists now; Qt sets only the EWMH icon name.
   if (!windowIconText().isEmpty()) SetX11IconName(windowHandle(), windowIconText());
 }

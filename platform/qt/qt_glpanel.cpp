@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "forms.h"
+#include "frames_back.h"
 #include "qt_context.h"
 #include "titlebar.h"
 
@@ -113,6 +114,7 @@ QtGLPanelPeer::~QtGLPanelPeer() {
   // of it (its context goes with it); the window object goes with the
   // container, after the panel, and tells it nothing more.
   if (surface_) {
+    LetFramesComeBack(surface_);
     surface_->destroy();
     surface_->Detach();
   }
@@ -371,6 +373,7 @@ void QtGLPanelPeer::PaintNow(QImage* grab) {
   if (grab && context_) *grab = ReadBackBuffer(DeviceWidth(), DeviceHeight());
   if (context_) {
     context_->swapBuffers(surface_);
+    NoteFrame();
     ++frames_;
   }
   AnnounceDescription();

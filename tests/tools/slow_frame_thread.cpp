@@ -1,4 +1,5 @@
-// Preloaded (LD_PRELOAD) into a program on Wayland by wayland_frame_race.sh: every
+// Preloaded (LD_PRELOAD) into a program on Wayland, by the ctest
+// wayland_frames_come_back and by wayland_frame_race.sh: every
 // wl_proxy_destroy made off the main thread waits 20 ms first.  The
 // toolkit's thread for frame callbacks destroys a window's callback and
 // only then takes the window's lock, so this holds that thread between
