@@ -1,6 +1,7 @@
 #include "qt_glpanel.h"
 
 #include <GL/gl.h>
+#include <malloc.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QCursor>
@@ -282,6 +283,18 @@ void QtGLPanelPeer::Repaint() {
 }
 
 namespace {
+// The driver and the toolkit allocate and free blocks on the main thread on
+// every frame, and over thousands of frames the allocator's main heap comes
+// to hold more and more free pages between the blocks in use, which it
+// keeps (resident memory grew by 1 to 10 MiB over 20,000 frames, in steps
+// of about a mebibyte, while the blocks in use stayed the same).  Every
+// 1,000 frames the panels present, those pages are handed back; the next
+// frames fault in again the few the driver uses.
+void HandBackFreePagesNowAndThen() {
+  static long long presented = 0;
+  if (++presented % 1000 == 0) malloc_trim(0);
+}
+
 // Sets the alpha of every pixel of the back buffer to 1 and leaves the
 // colour channels, the clear colour, the write mask and the scissor test as
 // they were.
@@ -375,6 +388,7 @@ void QtGLPanelPeer::PaintNow(QImage* grab) {
     context_->swapBuffers(surface_);
     NoteFrame();
     ++frames_;
+    HandBackFreePagesNowAndThen();
   }
   AnnounceDescription();
 }
