@@ -25,9 +25,17 @@
 
 namespace {
 
+// Given by AddressSanitizer's runtime, where the program is built with it:
+// empties its quarantine of freed blocks and hands free memory back.
+extern "C" __attribute__((weak)) void __sanitizer_purge_allocator();
+
 // The resident memory the process needs: the allocator first hands back
-// what it holds free, so a big window's freed buffers do not count.
+// what it holds free, so a big window's freed buffers do not count.  Under
+// AddressSanitizer the freed blocks it keeps in quarantine (up to 256 MiB,
+// filling over the run) are let go first too: they are none of the
+// program's, and they moved the figure by tens of mebibytes from run to run.
 long NeededResidentKiB() {
+  if (__sanitizer_purge_allocator) __sanitizer_purge_allocator();
   malloc_trim(0);
   return korvex_bench::ResidentKiB();
 }
