@@ -3,10 +3,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QThread>
 #include <QWindow>
+
+#include "wayland.h"
 
 namespace {
 // Long enough for a compositor refreshing at 30 Hz or more to have answered
@@ -32,8 +33,6 @@ class FrameNoter : public QObject {
     return false;
   }
 };
-
-bool OnWayland() { return QGuiApplication::platformName() == QLatin1String("wayland"); }
 }  // namespace
 
 void NoteFrame() { LastFrame().start(); }

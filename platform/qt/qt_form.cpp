@@ -14,6 +14,7 @@
 #include "qt_access.h"
 #include "qt_peers.h"
 #include "titlebar.h"
+#include "wayland.h"
 #include "x11.h"
 
 QtFormPeer::QtFormPeer(TForm* owner) : QtPeer(owner, nullptr) {
@@ -74,7 +75,7 @@ void QtFormPeer::ShowCompanion(QWidget* window) {
     // In a window that is shown, hidden and destroyed with it.
     if (OwnTitleBarsNeeded()) new TTitleFrame(window);
     // Beside the form, on the screen's available area.
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (!OnWayland()) {
       if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
         const QRect form = frameGeometry();
         const QSize margins = form.size() - size();

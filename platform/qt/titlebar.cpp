@@ -234,7 +234,7 @@ bool ScaledByTheToolkit() {
 }  // namespace
 
 bool OwnTitleBarsNeeded() {
-  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return false;
+  if (!OnWayland()) return false;
   static const bool needed = [] {
     // The user's own choice of no decorations stands.
     if (qEnvironmentVariableIntValue("QT_WAYLAND_DISABLE_WINDOWDECORATION")) return false;

@@ -4,6 +4,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <wayland-client.h>
+#include <QGuiApplication>
 #include <cstring>
 #include <string>
 
@@ -18,6 +19,8 @@ std::string WaylandSocketPath(const QByteArray& name) {
   return dir.toStdString() + '/' + name.toStdString();
 }
 }  // namespace
+
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 bool WaylandDisplayAnswers(const QByteArray& name) {
   // A socket handed down by the compositor that started the program.

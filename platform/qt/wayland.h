@@ -1,9 +1,14 @@
 // What the layer asks of a Wayland compositor directly, on connections of
 // its own, where Qt offers no call: whether one answers, and whether it
-// draws its clients' title bars.  The one unit that speaks Wayland.
+// draws its clients' title bars.  The one unit that speaks Wayland; and
+// whether the program's windows are there at all.
 #pragma once
 
 #include <QByteArray>
+
+// Whether the program's windows are on Wayland: the toolkit's platform is
+// one of its Wayland plugins ("wayland", "wayland-egl", ...).
+bool OnWayland();
 
 // Whether a compositor takes a connection on the display `name`
 // (WAYLAND_DISPLAY's form: a name in XDG_RUNTIME_DIR or an absolute path),
